@@ -1,0 +1,103 @@
+#include "CompanyDirectory.h"
+
+#include "DataFile.h"
+#include "Schema.h"
+#include "Sql.h"
+
+namespace {
+
+const QString selectCompanies = QStringLiteral(
+    "SELECT rowid, code, NAME, ADD1, ADD2, ADD3, telephone, GST_NO, St_Date, Ed_Date, DIRNAME "
+    "FROM DRCOMP");
+
+CompanyRecord recordFrom(const QSqlQuery &query)
+{
+    CompanyRecord record;
+    record.rowId = query.value(0).toLongLong();
+    record.code = query.value(1).toLongLong();
+    record.name = query.value(2).toString();
+    record.address1 = query.value(3).toString();
+    record.address2 = query.value(4).toString();
+    record.address3 = query.value(5).toString();
+    record.telephone = query.value(6).toString();
+    record.gstNo = query.value(7).toString();
+    record.startDate = query.value(8).toString();
+    record.endDate = query.value(9).toString();
+    record.dataFile = query.value(10).toString();
+    return record;
+}
+
+} // namespace
+
+CompanyDirectory::CompanyDirectory(const QString &path)
+    : m_path(path)
+    , m_db(DataFile::openExisting(path))
+{
+    try {
+        Schema::ensureDirectory(m_db);
+    } catch (...) {
+        DataFile::close(m_db);
+        throw;
+    }
+}
+
+CompanyDirectory::~CompanyDirectory()
+{
+    DataFile::close(m_db);
+}
+
+void CompanyDirectory::create(const QString &path)
+{
+    QSqlDatabase db = DataFile::openOrCreate(path);
+    try {
+        Schema::ensureDirectory(db);
+    } catch (...) {
+        DataFile::close(db);
+        throw;
+    }
+    DataFile::close(db);
+}
+
+QList<CompanyRecord> CompanyDirectory::companies() const
+{
+    QList<CompanyRecord> list;
+    QSqlQuery query = Sql::exec(m_db, selectCompanies + QStringLiteral(" ORDER BY rowid"));
+    while (query.next())
+        list.append(recordFrom(query));
+    return list;
+}
+
+std::optional<CompanyRecord> CompanyDirectory::findByName(const QString &name) const
+{
+    QSqlQuery query = Sql::exec(m_db,
+                                selectCompanies
+                                    + QStringLiteral(" WHERE NAME = ? ORDER BY rowid LIMIT 1"),
+                                {name});
+    if (!query.next())
+        return std::nullopt;
+    return recordFrom(query);
+}
+
+void CompanyDirectory::setDataFile(qint64 rowId, const QString &dataFile)
+{
+    Sql::exec(m_db,
+              QStringLiteral("UPDATE DRCOMP SET DIRNAME = ? WHERE rowid = ?"),
+              {dataFile, rowId});
+}
+
+void CompanyDirectory::add(const CompanyRecord &company)
+{
+    Sql::exec(m_db,
+              QStringLiteral("INSERT INTO DRCOMP (code, NAME, ADD1, ADD2, ADD3, telephone, GST_NO, "
+                             "St_Date, Ed_Date, DIRNAME) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {company.code,
+               company.name,
+               company.address1,
+               company.address2,
+               company.address3,
+               company.telephone,
+               company.gstNo,
+               company.startDate,
+               company.endDate,
+               company.dataFile});
+}

@@ -1,0 +1,44 @@
+#include "FirstRun.h"
+
+#include "Clock.h"
+#include "CompanyDirectory.h"
+#include "CompanyOpening.h"
+#include "ProgramFolder.h"
+#include "Settings.h"
+
+#include <QFileInfo>
+
+namespace FirstRun {
+
+bool ensure()
+{
+    if (!ReadIniValue(QStringLiteral("SYSTEM"), QStringLiteral("SYSPATH")).isEmpty())
+        return false;
+
+    const QString directoryPath = ProgramFolder::filePath(QStringLiteral("OrvanDirectory.db"));
+    const QString dataFile = CompanyOpening::defaultDataFile();
+    if (!QFileInfo::exists(dataFile))
+        CompanyOpening::createDataFile(dataFile, true);
+    if (!QFileInfo::exists(directoryPath))
+        CompanyDirectory::create(directoryPath);
+    {
+        CompanyDirectory directory(directoryPath);
+        if (directory.companies().isEmpty()) {
+            const int year = Clock::today().year();
+            CompanyRecord demo;
+            demo.code = 1;
+            demo.name = QStringLiteral("Demo Restaurant");
+            demo.address1 = QStringLiteral("1 Main Street");
+            demo.address2 = QStringLiteral("City Centre");
+            demo.startDate = QDate(year, 1, 1).toString(Qt::ISODate);
+            demo.endDate = QDate(year, 12, 31).toString(Qt::ISODate);
+            demo.dataFile = dataFile;
+            directory.add(demo);
+        }
+    }
+    // Written last, so that a failure above is tried again at the next start.
+    WriteIniValue(QStringLiteral("SYSTEM"), QStringLiteral("SYSPATH"), directoryPath);
+    return true;
+}
+
+} // namespace FirstRun

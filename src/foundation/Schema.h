@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// The tables, indexes and views of the company data file and of the company directory.
+// Bringing a file up to date adds only what is missing (tables, columns, indexes, views and the
+// rows the program needs) and never drops or changes data; a current file costs one pragma.
+// Failures throw DbError and leave the file as it was.
+namespace Schema {
+
+constexpr int CompanyVersion = 1;
+constexpr int DirectoryVersion = 1;
+
+void ensureCompany(const QSqlDatabase &db);
+void ensureDirectory(const QSqlDatabase &db);
+
+// Puts the sample restaurant (groups, items, tables, customers) into a new data file.
+void addDemoData(const QSqlDatabase &db);
+
+// Makes the header values of every line of one bill number agree with its first line, so that
+// each bill number has one header again. Returns the number of lines changed.
+int RectifyREBILLError(const QSqlDatabase &db);
+
+} // namespace Schema

@@ -1,0 +1,135 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QQueue>
+
+namespace Dialogs {
+namespace {
+
+struct Script
+{
+    bool active = false;
+    QQueue<QVariant> answers;
+    QList<Call> calls;
+};
+
+Script &script()
+{
+    static Script instance;
+    return instance;
+}
+
+QString titleOrProgramName(const QString &title)
+{
+    return title.isEmpty() ? QCoreApplication::applicationName() : title;
+}
+
+QVariant nextAnswer(Kind kind, const QString &text, const QString &title, Icon icon = Icon::None)
+{
+    script().calls.append({kind, text, title, icon});
+    if (script().answers.isEmpty()) {
+        qWarning("Dialogs: no scripted answer for \"%s\"", qPrintable(text));
+        return {};
+    }
+    return script().answers.dequeue();
+}
+
+QMessageBox::Icon boxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void message(const QString &text, const QString &title, Icon icon)
+{
+    const QString shownTitle = titleOrProgramName(title);
+    if (script().active) {
+        script().calls.append({Kind::Message, text, shownTitle, icon});
+        return;
+    }
+    QMessageBox box(boxIcon(icon), shownTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool question(const QString &text, const QString &title)
+{
+    const QString shownTitle = titleOrProgramName(title);
+    if (script().active)
+        return nextAnswer(Kind::Question, text, shownTitle, Icon::Question).toBool();
+    QMessageBox box(QMessageBox::Question,
+                    shownTitle,
+                    text,
+                    QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+QString input(const QString &prompt, const QString &title, const QString &defaultText)
+{
+    const QString shownTitle = titleOrProgramName(title);
+    if (script().active)
+        return nextAnswer(Kind::Input, prompt, shownTitle).toString();
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(),
+                                                 shownTitle,
+                                                 prompt,
+                                                 QLineEdit::Normal,
+                                                 defaultText,
+                                                 &ok);
+    return ok ? answer : QString();
+}
+
+QString openFile(const QString &title, const QString &filter, const QString &fileName, bool allowNew)
+{
+    if (script().active)
+        return nextAnswer(Kind::OpenFile, title, title).toString();
+    QFileDialog dialog(QApplication::activeWindow(), title, fileName, filter);
+    dialog.setFileMode(allowNew ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+void setScripted(bool scripted)
+{
+    script().active = scripted;
+    script().answers.clear();
+    script().calls.clear();
+}
+
+void queueAnswer(const QVariant &answer)
+{
+    script().answers.enqueue(answer);
+}
+
+int pendingAnswers()
+{
+    return int(script().answers.size());
+}
+
+QList<Call> takeCalls()
+{
+    QList<Call> calls;
+    calls.swap(script().calls);
+    return calls;
+}
+
+} // namespace Dialogs

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+// Every message box, question, input box and file chooser of the program goes through here,
+// so that a test can answer them from a queue instead of a person.
+namespace Dialogs {
+
+enum class Icon { None, Information, Warning, Critical, Question };
+
+// An empty title means the program's name, as every plain message box of ours is titled.
+void message(const QString &text, const QString &title = QString(), Icon icon = Icon::None);
+
+// Yes/No; true only for Yes.
+bool question(const QString &text, const QString &title = QString());
+
+// The typed text; the empty text when cancelled.
+QString input(const QString &prompt,
+              const QString &title = QString(),
+              const QString &defaultText = QString());
+
+// The chosen file's full path; the empty text when cancelled. Names of files that do not exist
+// yet are accepted when allowNew is set.
+QString openFile(const QString &title,
+                 const QString &filter,
+                 const QString &fileName = QString(),
+                 bool allowNew = false);
+
+// --- scripting, for tests -------------------------------------------------------------------
+
+enum class Kind { Message, Question, Input, OpenFile };
+
+struct Call
+{
+    Kind kind;
+    QString text;
+    QString title;
+    Icon icon = Icon::None;
+};
+
+// While scripted no dialog is shown: questions, input boxes and file choosers take the next
+// queued answer (a bool, or a QString; a missing answer counts as No or Cancel) and every call
+// is recorded.
+void setScripted(bool scripted);
+void queueAnswer(const QVariant &answer);
+int pendingAnswers();
+QList<Call> takeCalls();
+
+} // namespace Dialogs

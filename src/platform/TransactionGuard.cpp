@@ -1,0 +1,26 @@
+#include "TransactionGuard.h"
+
+#include "Sql.h"
+
+#include <QSqlQuery>
+
+TransactionGuard::TransactionGuard(const QSqlDatabase &db)
+    : m_db(db)
+{
+    Sql::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    m_open = true;
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_open) {
+        QSqlQuery rollback(m_db);
+        rollback.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void TransactionGuard::commit()
+{
+    Sql::exec(m_db, QStringLiteral("COMMIT"));
+    m_open = false;
+}

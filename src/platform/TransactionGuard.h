@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// One unit of work on a connection: BEGIN IMMEDIATE at construction (so a second writer waits
+// at the start, not halfway), and ROLLBACK at destruction unless commit() succeeded.
+// Throws DbError when the transaction cannot begin or commit.
+class TransactionGuard
+{
+public:
+    explicit TransactionGuard(const QSqlDatabase &db);
+    ~TransactionGuard();
+    TransactionGuard(const TransactionGuard &) = delete;
+    TransactionGuard &operator=(const TransactionGuard &) = delete;
+
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};

@@ -1,0 +1,55 @@
+#include "EnterAsTab.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+const char *exemptProperty = "orvanEnterKeyExempt";
+
+bool isExempt(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w->property(exemptProperty).toBool())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+EnterAsTab::EnterAsTab(QWidget *screen)
+    : QObject(screen)
+    , m_screen(screen)
+{
+    qApp->installEventFilter(this);
+}
+
+void EnterAsTab::setEnterKeyExempt(QWidget *control, bool exempt)
+{
+    control->setProperty(exemptProperty, exempt);
+}
+
+bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_screen->window() || !m_screen->isAncestorOf(widget))
+        return false;
+    if (isExempt(widget))
+        return false;
+    // A focused button is pressed, as everyone expects of Enter on a button.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        button->click();
+        return true;
+    }
+    // A Tab of our own, so that each control moves the focus the way Tab does on it.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &tab);
+    return true;
+}

@@ -1,0 +1,171 @@
+#include "BillPreparation.h"
+
+#include "BillRules.h"
+#include "Clock.h"
+#include "Numbers.h"
+#include "Sql.h"
+#include "TransactionGuard.h"
+
+#include <QDate>
+
+namespace {
+
+struct OrderRow
+{
+    qint64 tableCode;
+    qint64 itemCode;
+    Money quantity;
+    Money rate; // the item's current master rate
+    bool taxable;
+};
+
+BillPreparation::Outcome refused(const QString &message,
+                                 BillPreparation::Field field,
+                                 bool critical = false)
+{
+    BillPreparation::Outcome outcome;
+    outcome.refusal = message;
+    outcome.field = field;
+    outcome.critical = critical;
+    return outcome;
+}
+
+QDate billDate(const QString &text)
+{
+    return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+} // namespace
+
+BillPreparation::BillPreparation(const QSqlDatabase &db, const BillSettings &settings)
+    : m_db(db)
+    , m_settings(settings)
+{}
+
+BillPreparation::Outcome BillPreparation::checkRequest(const BillRequest &request) const
+{
+    if (m_settings.referenceRequired && request.reference.isEmpty()
+        && !request.discountPercent.isEmpty() && Money::fromText(request.discountPercent) > Money())
+        return refused(QStringLiteral("Please enter refrance name to continue..."),
+                       Field::Reference,
+                       true);
+    if (Numbers::leadingWhole(request.billNumber) < 1)
+        return refused(QStringLiteral("Please enter a bill number above 0."), Field::BillNumber);
+    if (!billDate(request.date).isValid())
+        return refused(QStringLiteral("Please enter the bill date as dd/mm/yyyy."), Field::Date);
+    // Tax is decided per person: a bill needs at least one.
+    if (Numbers::leadingWhole(request.persons) < 1)
+        return refused(QStringLiteral("Please enter the number of persons (at least 1) before "
+                                      "preparing the bill."),
+                       Field::Persons);
+    if (request.credit && !request.account)
+        return refused(QStringLiteral("Please choose the account of this credit bill."),
+                       Field::Account);
+    const QString missing = missingItems(request.tableCode);
+    if (!missing.isEmpty())
+        return refused(QStringLiteral("The order holds item codes that are no longer in the item "
+                                      "master: %1. Update the order on the panel (its lines "
+                                      "without an item are dropped), then prepare the bill.")
+                           .arg(missing),
+                       Field::None,
+                       true);
+    return {};
+}
+
+QString BillPreparation::missingItems(qint64 tableCode) const
+{
+    QSqlQuery query = Sql::exec(m_db,
+                                QStringLiteral("SELECT DISTINCT bill1.item FROM bill1 LEFT JOIN "
+                                               "itmmast ON bill1.item = itmmast.icode WHERE "
+                                               "bill1.tabno = ? AND itmmast.icode IS NULL "
+                                               "ORDER BY 1"),
+                                {tableCode});
+    QStringList codes;
+    while (query.next())
+        codes << query.value(0).toString();
+    return codes.join(QLatin1String(", "));
+}
+
+BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) const
+{
+    Outcome outcome = checkRequest(request);
+    if (!outcome.refusal.isEmpty())
+        return outcome;
+
+    const qint64 billNumber = Numbers::leadingWhole(request.billNumber);
+    const qint64 persons = Numbers::leadingWhole(request.persons);
+    const Money discount = Money::fromText(request.discountPercent);
+    const Money addOn = Money::fromText(request.addOnPercent);
+    const qint64 customer = request.credit ? *request.account : 0;
+
+    TransactionGuard transaction(m_db);
+    // Tested inside the transaction, so that a second counter cannot take the number between
+    // the test and the insert.
+    if (Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM bill WHERE billno = ?"), {billNumber})
+            .isValid())
+        return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
+
+    QList<OrderRow> rows;
+    QSqlQuery order = Sql::exec(m_db,
+                                QStringLiteral("SELECT bill1.tabno, itmmast.icode, bill1.qty, "
+                                               "itmmast.rate, coalesce(itmmast.stax, 0) FROM bill1 "
+                                               "JOIN itmmast ON bill1.item = itmmast.icode WHERE "
+                                               "bill1.tabno = ? ORDER BY bill1.bcode"),
+                                {request.tableCode});
+    while (order.next()) {
+        rows.append({order.value(0).toLongLong(),
+                     order.value(1).toLongLong(),
+                     Money::fromDouble(order.value(2).toDouble()),
+                     Money::fromDouble(order.value(3).toDouble()),
+                     order.value(4).toLongLong() != 0});
+    }
+    order.finish();
+
+    const BillRules rules(m_settings);
+    Money nonTaxable;
+    Money taxable;
+    for (const OrderRow &row : rows)
+        (row.taxable ? taxable : nonTaxable) += row.quantity.times(row.rate);
+    const bool taxed = rules.isTaxed(rules.taxBase(nonTaxable, taxable), persons);
+
+    const QString date = billDate(request.date).toString(Qt::ISODate);
+    const QString time = Clock::time().toString(QStringLiteral("HH:mm:ss"));
+    for (const OrderRow &row : rows) {
+        const BillRules::RowValues values
+            = rules.row(row.quantity, row.rate, row.taxable, discount, addOn, taxed);
+        Sql::exec(m_db,
+                  QStringLiteral("INSERT INTO bill (billno, bdate, persons, customer, tabno, item, "
+                                 "qty, rate, amount, amount1, btime, stax, disc, discper, addamt, "
+                                 "addper, ref, ttime, ref1, KOTNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {billNumber,
+                   date,
+                   persons,
+                   customer,
+                   row.tableCode,
+                   row.itemCode,
+                   row.quantity.toDouble(),
+                   row.rate.toDouble(),
+                   values.amount.toDouble(),
+                   values.amount1.toDouble(),
+                   time,
+                   values.stax.toDouble(),
+                   values.disc.toDouble(),
+                   discount.toDouble(),
+                   values.addamt.toDouble(),
+                   addOn.toDouble(),
+                   request.customerName,
+                   request.tableTime,
+                   request.reference,
+                   request.kotNo});
+    }
+    Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE tabno = ?"), {request.tableCode});
+    Sql::exec(m_db,
+              QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"),
+              {request.tableCode});
+    transaction.commit();
+
+    outcome.stored = !rows.isEmpty();
+    outcome.billNumber = billNumber;
+    return outcome;
+}

@@ -1,0 +1,151 @@
+// Times the cashier's operations on a generated company file of a given size.
+//   orvan_bench [--rows N] [--repeat R] [--file PATH]
+// Prints a table of medians in milliseconds and the process's peak memory.
+
+#include "BillPreparation.h"
+#include "BillRules.h"
+#include "CompanyOpening.h"
+#include "DataFile.h"
+#include "DataGenerator.h"
+#include "OrderBook.h"
+#include "ProgramFolder.h"
+#include "Schema.h"
+#include "Settings.h"
+#include "Sql.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+double medianMilliseconds(int repeat,
+                          const std::function<void()> &setup,
+                          const std::function<void()> &operation)
+{
+    QList<qint64> nanoseconds;
+    for (int i = 0; i < repeat; ++i) {
+        if (setup)
+            setup();
+        QElapsedTimer timer;
+        timer.start();
+        operation();
+        nanoseconds.append(timer.nsecsElapsed());
+    }
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    return double(nanoseconds[nanoseconds.size() / 2]) / 1e6;
+}
+
+QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
+}
+
+void refillTable(const QSqlDatabase &db, qint64 table, int lines)
+{
+    Sql::exec(db, "DELETE FROM bill1 WHERE tabno = ?", {table});
+    for (int line = 0; line < lines; ++line)
+        Sql::exec(db,
+                  "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (?, ?, 2, 100)",
+                  {table, 1 + line});
+    Sql::exec(db, "UPDATE tabmast SET flag = 1, persons = 3 WHERE tcode = ?", {table});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const qint64 rows = argument(arguments, "--rows", "10000").toLongLong();
+    const int repeat = argument(arguments, "--repeat", "50").toInt();
+    QTemporaryDir folder;
+    ProgramFolder::setPath(folder.path());
+    const QString path = argument(arguments, "--file", folder.filePath("bench.db"));
+    QTextStream out(stdout);
+
+    try {
+        if (!QFile::exists(path)) {
+            QElapsedTimer generation;
+            generation.start();
+            CompanyOpening::createDataFile(path, false);
+            QSqlDatabase db = DataFile::openExisting(path);
+            {
+                DataGenerator generator(db, {rows});
+                generator.writeMasters();
+                generator.writeBills();
+                generator.occupyTables(100, 40, 5);
+            }
+            DataFile::close(db);
+            out << "generated " << rows << " bill rows in " << generation.elapsed() / 1000.0
+                << " s\n";
+        }
+        WriteIniValue("Database", "STax", "5");
+        WriteIniValue("Database", "PerPerson", "100");
+
+        QSqlDatabase db = DataFile::openExisting(path);
+        Schema::ensureCompany(db);
+        auto book = std::make_unique<OrderBook>(db);
+        const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
+
+        const double openTable = medianMilliseconds(repeat, nullptr, [&] {
+            const QList<OrderBook::Line> lines = book->lines(1);
+            const qint64 number = book->proposedBillNumber();
+            Q_UNUSED(lines);
+            Q_UNUSED(number);
+        });
+        const double saveLine = medianMilliseconds(repeat, nullptr, [&] {
+            Sql::exec(
+                db, "INSERT INTO bill1 (tabno, item, qty, rate, KOTNo) VALUES (3, 7, 1, 100, '')");
+            if (!book->isOccupied(3))
+                book->openTable(3, 2, "08:00 PM");
+        });
+        const double prepareBill = medianMilliseconds(
+            repeat,
+            [&] { refillTable(db, 2, 10); },
+            [&] {
+                BillRequest request;
+                request.tableCode = 2;
+                request.billNumber = QString::number(book->proposedBillNumber());
+                request.date = "13/12/2026";
+                request.persons = "3";
+                request.discountPercent = "10";
+                request.addOnPercent = "5";
+                const BillPreparation::Outcome outcome = BillPreparation(db, BillSettings::read())
+                                                             .prepare(request);
+                if (!outcome.stored)
+                    qFatal("bill not prepared: %s", qPrintable(outcome.refusal));
+            });
+        const double panel = medianMilliseconds(repeat, nullptr, [&] {
+            const BillRules rules(BillSettings::read());
+            const BillRules::PanelFigures figures = rules.panel(Money::fromWhole(1200),
+                                                                Money::fromWhole(3400),
+                                                                4,
+                                                                Money::fromText("10"),
+                                                                Money::fromText("5"));
+            Q_UNUSED(figures);
+        });
+        book.reset();
+        DataFile::close(db);
+
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        out << "| bill rows | open a table of 40 lines | save one order line | prepare a bill of "
+               "10 lines | panel recompute | peak memory |\n|---|---|---|---|---|---|\n";
+        out << "| " << billRows << " | " << openTable << " ms | " << saveLine << " ms | "
+            << prepareBill << " ms | " << panel << " ms | " << usage.ru_maxrss / 1024 << " MB |\n";
+    } catch (const DbError &error) {
+        out << "failed: " << error.text() << "\n";
+        return 1;
+    }
+    return 0;
+}

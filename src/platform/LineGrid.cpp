@@ -210,6 +210,9 @@ void LineGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+    // A plain key the grid has no use for still goes no further: the screen must not act on it.
+    if (!hasCommandModifier(event))
+        event->accept();
 }
 
 void LineGrid::mouseDoubleClickEvent(QMouseEvent *event)

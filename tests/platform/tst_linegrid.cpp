@@ -62,6 +62,14 @@ public:
     QLineEdit *date = nullptr;
     LineGrid *grid = nullptr;
     int screenEscapes = 0;
+    int screenKeys = 0; // keys that came up to the screen unhandled, as F10 does
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        ++screenKeys;
+        event->accept();
+    }
 };
 
 // Keys go where the keyboard is, as a cashier's would: the open item list, else the focus.
@@ -395,6 +403,8 @@ void TestLineGrid::screenKeysStandAside()
     type(QStringLiteral("\x1b"));
     QCOMPARE(m_host->screenEscapes, 0);
     QCOMPARE(edited.count(), 0);
+    QTest::keyClick(keyboard(), Qt::Key_F10);
+    QCOMPARE(m_host->screenKeys, 0);
 
     type(QStringLiteral("b\n"));
     QCOMPARE(grid()->cellText(3, 4), QStringLiteral("Butter Naan"));
@@ -405,6 +415,8 @@ void TestLineGrid::screenKeysStandAside()
     QVERIFY(!grid()->ownsKeyboard());
     type(QStringLiteral("\x1b"));
     QCOMPARE(m_host->screenEscapes, 1);
+    QTest::keyClick(keyboard(), Qt::Key_F10);
+    QCOMPARE(m_host->screenKeys, 1);
 }
 
 QTEST_MAIN(TestLineGrid)

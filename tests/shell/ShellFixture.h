@@ -23,7 +23,10 @@ class MemoryPasswordStore : public PasswordStore
 public:
     static inline std::optional<QString> saved;
 
-    void load(std::function<void(const QString &)> done) override { done(saved.value_or(QString())); }
+    void load(std::function<void(const QString &)> done) override
+    {
+        done(saved.value_or(QString()));
+    }
     void save(const QString &password) override { saved = password; }
     void forget() override { saved.reset(); }
 };
@@ -59,7 +62,8 @@ public:
     // The logon's OK command for the demo company, without the screen.
     static LogonCommand::Outcome signIn(const QString &userId, const QString &password)
     {
-        CompanyDirectory directory(ReadIniValue(QStringLiteral("SYSTEM"), QStringLiteral("SYSPATH")));
+        CompanyDirectory directory(
+            ReadIniValue(QStringLiteral("SYSTEM"), QStringLiteral("SYSPATH")));
         LogonCommand command(&directory, DbError());
         LogonRequest request;
         request.companyName = QStringLiteral("Demo Restaurant");

@@ -71,7 +71,8 @@ void TestColours::eachKindOfControl_data()
     QTest::addRow("drop-down list") << "cmbList" << int(QPalette::Text) << int(QPalette::Base);
     QTest::addRow("label") << "lblName" << int(QPalette::WindowText) << int(QPalette::Window);
     QTest::addRow("check box") << "chkFlag" << int(QPalette::WindowText) << int(QPalette::Window);
-    QTest::addRow("option button") << "optOne" << int(QPalette::WindowText) << int(QPalette::Window);
+    QTest::addRow("option button")
+        << "optOne" << int(QPalette::WindowText) << int(QPalette::Window);
     QTest::addRow("text box") << "txtName" << int(QPalette::Text) << int(QPalette::Base);
     QTest::addRow("grid") << "grdRows" << int(QPalette::Text) << int(QPalette::Base);
 }
@@ -143,7 +144,8 @@ void TestColours::skinFileFailures()
     QFETCH(int, number);
     TestFolder folder;
     SkinEngine::instance().load(goodSkin(folder));
-    const QString path = name.isEmpty() ? folder.filePath("gone.skn") : writeSkin(folder, name, body);
+    const QString path = name.isEmpty() ? folder.filePath("gone.skn")
+                                        : writeSkin(folder, name, body);
     try {
         SkinEngine::instance().load(path);
         QFAIL("the skin loaded");
@@ -170,7 +172,9 @@ void TestColours::colourOptions()
     const QString first = goodSkin(folder);
     WriteIniValue("Skin", "Skin", first);
     SkinEngine::instance().load(first);
-    const QString other = writeSkin(folder, "other.skn", "[Skin]\nBackground=#ffffff\nText=#ff0000\n");
+    const QString other = writeSkin(folder,
+                                    "other.skn",
+                                    "[Skin]\nBackground=#ffffff\nText=#ff0000\n");
 
     ColourOptionsScreen screen;
     QCOMPARE(screen.windowTitle(), QStringLiteral("Colour Options"));

@@ -128,12 +128,18 @@ void TestLogon::secondAttempt_data()
     QTest::addColumn<QString>("userId");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("signsIn");
-    QTest::addRow("default user") << "ORVAN" << "WIBDO" << true;
-    QTest::addRow("trailing blanks of the fixed width") << "ORVAN  " << "WIBDO" << true;
-    QTest::addRow("wrong password") << "ORVAN" << "wibdo" << false;
-    QTest::addRow("unknown id, same answer") << "NOBODY" << "WIBDO" << false;
-    QTest::addRow("apostrophes are ordinary") << "O'Brien" << "x' or '1'='1" << false;
-    QTest::addRow("empty") << "" << "" << false;
+    QTest::addRow("default user") << "ORVAN"
+                                  << "WIBDO" << true;
+    QTest::addRow("trailing blanks of the fixed width") << "ORVAN  "
+                                                        << "WIBDO" << true;
+    QTest::addRow("wrong password") << "ORVAN"
+                                    << "wibdo" << false;
+    QTest::addRow("unknown id, same answer") << "NOBODY"
+                                             << "WIBDO" << false;
+    QTest::addRow("apostrophes are ordinary") << "O'Brien"
+                                              << "x' or '1'='1" << false;
+    QTest::addRow("empty") << ""
+                           << "" << false;
 }
 
 // After the table was made by a failed attempt, the typed id and password decide.
@@ -209,8 +215,10 @@ void TestLogon::savePassword()
 
     // The next start shows what was kept.
     ShownLogon next;
-    QCOMPARE(next.control<QLineEdit>("txtUID")->text(), ticked ? QStringLiteral("ORVAN") : QString());
-    QCOMPARE(next.control<QLineEdit>("txtPWD")->text(), ticked ? QStringLiteral("WIBDO") : QString());
+    QCOMPARE(next.control<QLineEdit>("txtUID")->text(),
+             ticked ? QStringLiteral("ORVAN") : QString());
+    QCOMPARE(next.control<QLineEdit>("txtPWD")->text(),
+             ticked ? QStringLiteral("WIBDO") : QString());
     QCOMPARE(next.control<QCheckBox>("Check1")->isChecked(), ticked);
 }
 

@@ -244,10 +244,14 @@ void TestMainWindow::missingSkinIsReportedOnce()
 {
     ShellFixture fixture;
     // Never chosen: the shipped default, quietly (and quietly nothing where it is absent).
-    { MainWindow window; }
+    {
+        MainWindow window;
+    }
     QVERIFY(messages().isEmpty());
     WriteIniValue("Skin", "Skin", fixture.folder.filePath("gone.skn"));
-    { MainWindow window; }
+    {
+        MainWindow window;
+    }
     const QStringList shown = messages();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith("53  Skin file not found"), qPrintable(shown.first()));

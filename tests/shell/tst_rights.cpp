@@ -50,14 +50,22 @@ void TestRights::codesFollowFromThePlaces_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("code");
     const QList<std::pair<const char *, const char *>> codes = {
-        {"&Company Master", "00"},      {"Customer Master", "04"},
-        {"Transaction Entries", "06"},  {"Receipt Entry", "08"},
-        {"E&xit", ""},                  {"&Logout", ""},
-        {"&Change Colour", "12"},       {"&System Parameter", "14"},
-        {"Export to Tally", "17"},      {"Daily Sale", "18"},
-        {"Debtor Report", "21"},        {"Table wise Summary", "24"},
-        {"Date wise Chart", "28"},      {"Invoice Pirnt Report", "34"},
-        {"Table wise Bill", "36"},      {"&Casacade", ""},
+        {"&Company Master", "00"},
+        {"Customer Master", "04"},
+        {"Transaction Entries", "06"},
+        {"Receipt Entry", "08"},
+        {"E&xit", ""},
+        {"&Logout", ""},
+        {"&Change Colour", "12"},
+        {"&System Parameter", "14"},
+        {"Export to Tally", "17"},
+        {"Daily Sale", "18"},
+        {"Debtor Report", "21"},
+        {"Table wise Summary", "24"},
+        {"Date wise Chart", "28"},
+        {"Invoice Pirnt Report", "34"},
+        {"Table wise Bill", "36"},
+        {"&Casacade", ""},
         {"&About", ""},
     };
     for (const auto &[caption, code] : codes)
@@ -117,12 +125,19 @@ void TestRights::formRights_data()
     QTest::addColumn<QString>("userRights");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("enabled");
-    const QStringList all = {"cmdAdd", "cmdEdit", "cmdDelete", "cmdRefresh", "cmdSearch", "cmdDelRow"};
-    QTest::addRow("edit and search") << " 02 05" << "Item Master" << QStringList{"cmdEdit", "cmdSearch", "cmdDelRow"};
-    QTest::addRow("02 without its blank grants nothing") << "02" << "Item Master" << QStringList{"cmdDelRow"};
-    QTest::addRow("super user") << " SU" << "Bill Correction" << all;
+    const QStringList all
+        = {"cmdAdd", "cmdEdit", "cmdDelete", "cmdRefresh", "cmdSearch", "cmdDelRow"};
+    QTest::addRow("edit and search")
+        << " 02 05"
+        << "Item Master" << QStringList{"cmdEdit", "cmdSearch", "cmdDelRow"};
+    QTest::addRow("02 without its blank grants nothing")
+        << "02"
+        << "Item Master" << QStringList{"cmdDelRow"};
+    QTest::addRow("super user") << " SU"
+                                << "Bill Correction" << all;
     QTest::addRow("bill correction loses its line delete")
-        << " 01 02" << "Bill Correction" << QStringList{"cmdAdd", "cmdEdit"};
+        << " 01 02"
+        << "Bill Correction" << QStringList{"cmdAdd", "cmdEdit"};
 }
 
 void TestRights::formRights()
@@ -132,7 +147,8 @@ void TestRights::formRights()
     QFETCH(QStringList, enabled);
     QWidget screen;
     screen.setWindowTitle(caption);
-    const QStringList names = {"cmdAdd", "cmdEdit", "cmdDelete", "cmdRefresh", "cmdSearch", "cmdDelRow"};
+    const QStringList names
+        = {"cmdAdd", "cmdEdit", "cmdDelete", "cmdRefresh", "cmdSearch", "cmdDelRow"};
     for (const QString &name : names)
         (new QPushButton(name, &screen))->setObjectName(name);
     ApplyFormRights(&screen, userRights);

@@ -28,8 +28,12 @@ struct Keys
 
 char *toString(const Keys &keys)
 {
-    const QStringList values
-        = {keys.tax, keys.perPerson, keys.emailFormat, keys.output, keys.taxOnAllItems, keys.refError};
+    const QStringList values = {keys.tax,
+                                keys.perPerson,
+                                keys.emailFormat,
+                                keys.output,
+                                keys.taxOnAllItems,
+                                keys.refError};
     return qstrdup(values.join(" | ").toUtf8().constData());
 }
 
@@ -78,10 +82,14 @@ void TestSystemParameters::changesAreWrittenOnClose_data()
     QTest::addColumn<QString>("emailFormat");
     QTest::addColumn<QString>("output");
     QTest::addColumn<Keys>("stored");
-    QTest::addRow("entries chosen") << "PDF" << "PRINTER" << Keys{"12.5", "500", "1", "1", "1", "1"};
+    QTest::addRow("entries chosen") << "PDF"
+                                    << "PRINTER" << Keys{"12.5", "500", "1", "1", "1", "1"};
     QTest::addRow("a typed word is no entry")
-        << "DOCX" << "PRINTER" << Keys{"12.5", "500", "-1", "1", "1", "1"};
-    QTest::addRow("typed entry in another case") << "pdf" << "screen" << Keys{"12.5", "500", "1", "0", "1", "1"};
+        << "DOCX"
+        << "PRINTER" << Keys{"12.5", "500", "-1", "1", "1", "1"};
+    QTest::addRow("typed entry in another case")
+        << "pdf"
+        << "screen" << Keys{"12.5", "500", "1", "0", "1", "1"};
 }
 
 void TestSystemParameters::changesAreWrittenOnClose()

@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 #include "Dialogs.h"
+#include "EnterAsTab.h"
 #include "ScreenPlacement.h"
 #include "Settings.h"
 #include "SkinEngine.h"
@@ -61,6 +62,7 @@ ColourOptionsScreen::ColourOptionsScreen(QWidget *parent)
     layout->addLayout(pathRow);
     layout->addLayout(buttons);
 
+    new EnterAsTab(this);
     m_path->setText(ReadIniValue(QStringLiteral("Skin"), QStringLiteral("Skin")));
 }
 

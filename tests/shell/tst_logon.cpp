@@ -104,9 +104,9 @@ void TestLogon::newFileCreatesTheDefaultUser()
     ShownLogon logon;
     logon.type("ORVAN", "WIBDO");
     logon.control<QDateEdit>("DTPicker1")->setDate(QDate(2026, 5, 4));
-    logon.ok();
+    QTest::keyClick(logon.screen, Qt::Key_O, Qt::AltModifier); // OK's own key, pressed shortly
+    QTRY_COMPARE(logon.signedIn.count(), 1);
     QCOMPARE(messages(), QStringList{created});
-    QCOMPARE(logon.signedIn.count(), 1);
     const AppState &state = AppState::instance();
     QCOMPARE(state.UserId, QStringLiteral("ORVAN"));
     QCOMPARE(state.UserRights, QStringLiteral(" SU"));

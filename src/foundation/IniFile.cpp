@@ -55,6 +55,13 @@ IniFile::IniFile(const QString &folder)
     : m_path(QDir(folder).filePath(QStringLiteral("orvan.ini")))
 {}
 
+IniFile IniFile::atPath(const QString &filePath)
+{
+    IniFile file;
+    file.m_path = filePath;
+    return file;
+}
+
 QByteArrayList IniFile::readLines() const
 {
     QFile file(m_path);

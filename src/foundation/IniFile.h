@@ -12,12 +12,16 @@ public:
     static constexpr int MaxValueLength = 254;
 
     explicit IniFile(const QString &folder);
+    // Any other key file of the same layout (a skin file, for instance).
+    static IniFile atPath(const QString &filePath);
 
     QString path() const { return m_path; }
     QString read(const QString &section, const QString &key) const;
     bool write(const QString &section, const QString &key, const QString &value) const;
 
 private:
+    IniFile() = default;
+
     struct Location
     {
         int sectionLine = -1; // index of the [Section] line, -1 when absent

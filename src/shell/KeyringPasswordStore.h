@@ -1,0 +1,16 @@
+#pragma once
+
+#include "PasswordStore.h"
+
+// The saved password in the desktop's keyring (Secret Service, KWallet) through QtKeychain.
+// A machine without a keyring answers with an error or not at all; either way the password is
+// simply not kept, and an answer that comes after the timeout is ignored.
+class KeyringPasswordStore : public PasswordStore
+{
+public:
+    static constexpr int TimeoutMs = 3000;
+
+    void load(std::function<void(const QString &)> done) override;
+    void save(const QString &password) override;
+    void forget() override;
+};

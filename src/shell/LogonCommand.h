@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DbError.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class CompanyDirectory;
+struct OpenCompanyResult;
+struct UserRow;
+
+// What the logon screen hands to its OK command.
+struct LogonRequest
+{
+    QString directoryPath;
+    QString companyName;
+    int companyPosition = -1; // in the sorted company list, from 0
+    QString userId;
+    QString password;
+    QDate workDate;
+    bool savePassword = false;
+};
+
+// The logon's OK: opens the chosen company, checks the user against loguser (creating it with
+// the default super user when the file has none), keeps or forgets the saved logon, and only
+// then replaces AppState. A failed logon leaves AppState and the open connection as they were.
+class LogonCommand
+{
+public:
+    enum class Outcome {
+        SignedIn,
+        Stay,          // the user was told why (or recovery ran); the screen stays
+        WrongPassword, // "Access denied ...": the screen stays, focus to the password
+        EndProgram     // an unexpected failure, already shown
+    };
+
+    // directory is null when the directory database could not be opened (directoryError).
+    LogonCommand(CompanyDirectory *directory, DbError directoryError);
+
+    // Runs just before AppState is replaced, while the previous connection is still open.
+    void setBeforeSignIn(std::function<void()> hook) { m_beforeSignIn = std::move(hook); }
+
+    Outcome run(const LogonRequest &request);
+
+private:
+    Outcome openCompany(const LogonRequest &request, OpenCompanyResult &opened);
+    Outcome checkUser(const LogonRequest &request, OpenCompanyResult &opened);
+    static void keepLogon(const LogonRequest &request);
+    void signIn(const LogonRequest &request, OpenCompanyResult &opened, const UserRow &user);
+    static Outcome fail(const DbError &error);
+
+    CompanyDirectory *m_directory;
+    DbError m_directoryError;
+    std::function<void()> m_beforeSignIn;
+};

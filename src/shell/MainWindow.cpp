@@ -1,0 +1,178 @@
+#include "MainWindow.h"
+
+#include "AppState.h"
+#include "Banner.h"
+#include "Colours.h"
+#include "DataFile.h"
+#include "Dialogs.h"
+#include "LogonScreen.h"
+#include "MainMenus.h"
+#include "MainStatusBar.h"
+#include "ProgramEnd.h"
+#include "ProgramVersion.h"
+#include "Rights.h"
+#include "ScreenOpener.h"
+#include "ScreenRegistry.h"
+#include "Settings.h"
+#include "SkinEngine.h"
+#include "TileLayout.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMenu"));
+    buildFrame();
+    m_opener = new ScreenOpener(m_area);
+    ScreenRegistry::instance().setOpener(
+        [opener = QPointer<ScreenOpener>(m_opener)](const QString &formName) -> QWidget * {
+            return opener ? opener->open(formName) : nullptr;
+        });
+    connect(m_menus, &MainMenus::chosen, this, &MainWindow::choose);
+    connect(&SkinEngine::instance(), &SkinEngine::changed, this, &MainWindow::dress);
+    load();
+}
+
+MainWindow::~MainWindow()
+{
+    ScreenRegistry::instance().setOpener({});
+}
+
+void MainWindow::buildFrame()
+{
+    auto *centre = new QWidget;
+    auto *layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_banner = new Banner;
+    m_area = new QMdiArea;
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    layout->addWidget(m_banner);
+    layout->addWidget(m_area, 1);
+    setCentralWidget(centre);
+    m_menus = new MainMenus(menuBar());
+    m_status = new MainStatusBar;
+    setStatusBar(m_status);
+}
+
+void MainWindow::load()
+{
+    setWindowTitle(QStringLiteral("Orvan (Ver ") + ProgramVersion() + QStringLiteral(")"));
+    loadSkin();
+    dress();
+}
+
+void MainWindow::loadSkin()
+{
+    QString path = ReadIniValue(QStringLiteral("Skin"), QStringLiteral("Skin"));
+    // Never chosen: the program's own default skin, quietly, when it is there.
+    const bool chosen = !path.isEmpty();
+    if (!chosen)
+        path = SkinEngine::shippedSkin(QStringLiteral("classic.skn"));
+    try {
+        SkinEngine::instance().load(path);
+    } catch (const DbError &error) {
+        if (chosen)
+            Dialogs::message(error.text());
+    }
+}
+
+void MainWindow::dress()
+{
+    ApplyColours(this);
+    m_banner->setColours(SkinEngine::instance().background(), SkinEngine::instance().text());
+}
+
+void MainWindow::refreshForUser()
+{
+    const AppState &state = AppState::instance();
+    m_menus->applyRights(state.ModuleRights);
+    m_status->showSignedIn(state.CompanyName, state.UserId);
+    m_banner->setColours(SkinEngine::instance().background(), SkinEngine::instance().text());
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        refreshForUser();
+    return QMainWindow::event(event);
+}
+
+void MainWindow::choose(const MenuEntry &entry)
+{
+    using Command = MenuEntry::Command;
+    switch (entry.command) {
+    case Command::OpenScreen:
+        // A privileged item opens only for a super user; for anyone else it does nothing.
+        if (entry.superUserOnly && !HasRight(AppState::instance().UserRights, QStringLiteral(" SU")))
+            return;
+        m_opener->open(entry.formName);
+        return;
+    case Command::Exit:
+        ProgramEnd::request(0);
+        return;
+    case Command::Logout:
+        logout();
+        return;
+    case Command::Cascade:
+        m_area->cascadeSubWindows();
+        return;
+    case Command::TileHorizontal:
+    case Command::TileVertical:
+        tile(entry.command == Command::TileHorizontal);
+        return;
+    case Command::Nothing:
+    case Command::Separator:
+        return;
+    }
+}
+
+void MainWindow::logout()
+{
+    auto *logon = new LogonScreen(this);
+    logon->setWindowModality(Qt::ApplicationModal);
+    // Screens left open would go on working on the previous company's file under the previous
+    // user's rights: they close before the new logon takes over.
+    connect(logon, &LogonScreen::aboutToSignIn, m_opener, &ScreenOpener::closeAll);
+    connect(logon, &LogonScreen::signedIn, this, &MainWindow::refreshForUser);
+    logon->show();
+}
+
+void MainWindow::tile(bool horizontally)
+{
+    QList<QMdiSubWindow *> frames;
+    for (QMdiSubWindow *frame : m_area->subWindowList()) {
+        if (!frame->isMinimized() && frame->isVisible())
+            frames.append(frame);
+    }
+    const QRect area = m_area->viewport()->rect();
+    const QList<QRect> places = horizontally ? TileLayout::horizontal(area, int(frames.size()))
+                                             : TileLayout::vertical(area, int(frames.size()));
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        frames[i]->showNormal();
+        frames[i]->setGeometry(places[i]);
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // Each open screen runs its own unload first; one that refuses keeps the program open.
+    m_area->closeAllSubWindows();
+    for (QMdiSubWindow *frame : m_area->subWindowList()) {
+        if (frame->isVisible()) {
+            event->ignore();
+            return;
+        }
+    }
+    AppState &state = AppState::instance();
+    if (state.DataConnection.isValid())
+        DataFile::close(state.DataConnection);
+    event->accept();
+    ProgramEnd::request(0);
+}

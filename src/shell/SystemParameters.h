@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The billing switches and output choices of section Database in orvan.ini, as the System
+// Parameters screen shows them. A list choice is the entry's position, -1 for none.
+struct SystemParameters
+{
+    QString tax;         // STax, as typed
+    QString perPerson;   // PerPerson, as typed
+    int emailFormat = 0; // Eformat: 0 RTF, 1 PDF
+    int billOutput = 0;  // Output: 0 SCREEN, 1 PRINTER
+    bool taxOnAllItems = false;
+    bool refError = false;
+
+    static SystemParameters load();
+    // Writes the six keys in the order STax, PerPerson, Eformat, Output, TaxOnAllItems, RefError.
+    void save() const;
+};

@@ -1,0 +1,128 @@
+#include "SystemParametersScreen.h"
+
+#include "Colours.h"
+#include "EnterAsTab.h"
+#include "ScreenPlacement.h"
+#include "SystemParameters.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+template<typename Widget>
+Widget *named(Widget *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QComboBox *choiceList(const char *name, const QStringList &entries)
+{
+    auto *list = named(new QComboBox, name);
+    list->setEditable(true); // typed text is accepted, and is no entry
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems(entries);
+    return list;
+}
+
+void select(QComboBox *list, int position)
+{
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+// The entry the text names, or -1 for a word that is none of them.
+int chosenPosition(const QComboBox *list)
+{
+    return list->findText(list->currentText().trimmed(), Qt::MatchFixedString);
+}
+
+} // namespace
+
+SystemParametersScreen::SystemParametersScreen(QWidget *parent)
+    : QWidget(parent)
+    , m_tax(named(new QLineEdit, "Text1"))
+    , m_perPerson(named(new QLineEdit, "Text2"))
+    , m_emailFormat(choiceList("Combo1", {QStringLiteral("RTF"), QStringLiteral("PDF")}))
+    , m_billOutput(choiceList("Combo2", {QStringLiteral("SCREEN"), QStringLiteral("PRINTER")}))
+    , m_taxOnAllItems(named(new QCheckBox(QStringLiteral("Tax On All Items")), "chkTaxOnAllItems"))
+    , m_refError(named(new QCheckBox(QStringLiteral("Show Refrance error")), "chkRefError"))
+{
+    setObjectName(QStringLiteral("frmSyspara"));
+    setWindowTitle(QStringLiteral("System Parameters"));
+    buildControls();
+    new EnterAsTab(this);
+    load();
+}
+
+void SystemParametersScreen::buildControls()
+{
+    auto *heading = named(new QLabel(QStringLiteral("System Parameters")), "lblHeading");
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    font.setBold(true);
+    heading->setFont(font);
+    QPalette palette = heading->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    heading->setPalette(palette);
+    setKeepOwnColours(heading);
+
+    auto *exit = named(new QPushButton, "cmdExit");
+    exit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    exit->setToolTip(QStringLiteral("Exit"));
+    exit->setAccessibleName(QStringLiteral("Exit"));
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *fields = new QFormLayout;
+    fields->addRow(QStringLiteral("Tax %"), m_tax);
+    fields->addRow(QStringLiteral("Amount per Person"), m_perPerson);
+    fields->addRow(QStringLiteral("Email Format"), m_emailFormat);
+    fields->addRow(QStringLiteral("Bill Output"), m_billOutput);
+    fields->addRow(QString(), m_taxOnAllItems);
+    fields->addRow(QString(), m_refError);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(heading);
+    layout->addLayout(fields);
+    layout->addLayout(bottom);
+}
+
+void SystemParametersScreen::load()
+{
+    const SystemParameters parameters = SystemParameters::load();
+    m_tax->setText(parameters.tax);
+    m_perPerson->setText(parameters.perPerson);
+    select(m_emailFormat, parameters.emailFormat);
+    select(m_billOutput, parameters.billOutput);
+    m_taxOnAllItems->setChecked(parameters.taxOnAllItems);
+    m_refError->setChecked(parameters.refError);
+}
+
+void SystemParametersScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeAtTopCentre(this);
+}
+
+void SystemParametersScreen::closeEvent(QCloseEvent *event)
+{
+    SystemParameters parameters;
+    parameters.tax = m_tax->text();
+    parameters.perPerson = m_perPerson->text();
+    parameters.emailFormat = chosenPosition(m_emailFormat);
+    parameters.billOutput = chosenPosition(m_billOutput);
+    parameters.taxOnAllItems = m_taxOnAllItems->isChecked();
+    parameters.refError = m_refError->isChecked();
+    parameters.save();
+    event->accept();
+}

@@ -1,0 +1,83 @@
+#include "UserStore.h"
+
+#include "PasswordHash.h"
+#include "Settings.h"
+#include "Sql.h"
+#include "TransactionGuard.h"
+
+namespace {
+
+// Checked against when the id is unknown, so that an unknown id costs as long as a known one.
+const QString &decoyHash()
+{
+    static const QString hash = PasswordHash::make(QStringLiteral("decoy"));
+    return hash;
+}
+
+} // namespace
+
+QString UserStore::defaultPassword()
+{
+    const QString configured = ReadIniValue(QStringLiteral("User"),
+                                            QStringLiteral("DefaultPassword"));
+    return configured.isEmpty() ? QStringLiteral("WIBDO") : configured;
+}
+
+UserStore::UserStore(QSqlDatabase db)
+    : m_db(std::move(db))
+{}
+
+bool UserStore::hasTable() const
+{
+    return Sql::scalar(m_db,
+                       QStringLiteral("SELECT count(*) FROM sqlite_master "
+                                      "WHERE type IN ('table', 'view') AND lower(name) = ?"),
+                       {QStringLiteral("loguser")})
+               .toInt()
+           > 0;
+}
+
+void UserStore::createWithDefaultUser(const QString &password) const
+{
+    TransactionGuard transaction(m_db);
+    Sql::exec(m_db,
+              QStringLiteral("create table loguser(uid char(50), pwd char(50), urights char(50), "
+                             "mrights char(150))"));
+    Sql::exec(m_db,
+              QStringLiteral("insert into loguser(uid,pwd,urights,mrights) values (?, ?, ?, ?)"),
+              {DefaultUserId, PasswordHash::make(password), SuperUserRights, SuperUserRights});
+    transaction.commit();
+}
+
+std::optional<UserRow> UserStore::signIn(const QString &userId, const QString &password) const
+{
+    // The fixed-width columns of older files carry trailing blanks; they do not count.
+    QSqlQuery query = Sql::exec(m_db,
+                                QStringLiteral("SELECT rowid, uid, pwd, urights, mrights "
+                                               "FROM loguser WHERE rtrim(uid) = rtrim(?) "
+                                               "ORDER BY rowid"),
+                                {userId});
+    bool known = false;
+    while (query.next()) {
+        known = true;
+        const QString stored = query.value(2).toString();
+        if (!PasswordHash::matches(stored, password))
+            continue;
+        UserRow row{query.value(1).toString().trimmed(),
+                    stored.trimmed(),
+                    query.value(3).toString(),
+                    query.value(4).toString()};
+        if (!PasswordHash::isHashed(stored)) {
+            const QVariant rowId = query.value(0);
+            query.finish();
+            row.password = PasswordHash::make(password);
+            Sql::exec(m_db,
+                      QStringLiteral("UPDATE loguser SET pwd = ? WHERE rowid = ?"),
+                      {row.password, rowId});
+        }
+        return row;
+    }
+    if (!known)
+        PasswordHash::matches(decoyHash(), password);
+    return std::nullopt;
+}

@@ -1,0 +1,214 @@
+#include "ColourOptionsScreen.h"
+#include "Colours.h"
+#include "Dialogs.h"
+#include "Settings.h"
+#include "SkinEngine.h"
+#include "TestFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QColor background(10, 20, 30);
+const QColor text(200, 210, 220);
+
+QString writeSkin(const TestFolder &folder, const QString &name, const QByteArray &body)
+{
+    folder.writeFile(name, body);
+    return folder.filePath(name);
+}
+
+QString goodSkin(const TestFolder &folder)
+{
+    folder.writeFile("plain.qss", "QPushButton { padding: 4px; }");
+    return writeSkin(folder,
+                     "test.skn",
+                     "[Skin]\nBackground=#0a141e\nText=#c8d2dc\nStyleSheet=plain.qss\n");
+}
+
+template<typename Widget>
+Widget *add(QWidget *screen, const char *name)
+{
+    auto *control = new Widget(screen);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+} // namespace
+
+class TestColours : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { SkinEngine::instance().reset(); }
+    void eachKindOfControl_data();
+    void eachKindOfControl();
+    void buttonKeepsItsTextColour();
+    void skinFileFailures_data();
+    void skinFileFailures();
+    void shippedSkinsLoad();
+    void colourOptions();
+};
+
+void TestColours::eachKindOfControl_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("textRole");
+    QTest::addColumn<int>("backgroundRole");
+    QTest::addRow("frame") << "fraBox" << int(QPalette::WindowText) << int(QPalette::Window);
+    QTest::addRow("date picker") << "dtpDate" << int(QPalette::Text) << int(QPalette::Base);
+    QTest::addRow("drop-down list") << "cmbList" << int(QPalette::Text) << int(QPalette::Base);
+    QTest::addRow("label") << "lblName" << int(QPalette::WindowText) << int(QPalette::Window);
+    QTest::addRow("check box") << "chkFlag" << int(QPalette::WindowText) << int(QPalette::Window);
+    QTest::addRow("option button")
+        << "optOne" << int(QPalette::WindowText) << int(QPalette::Window);
+    QTest::addRow("text box") << "txtName" << int(QPalette::Text) << int(QPalette::Base);
+    QTest::addRow("grid") << "grdRows" << int(QPalette::Text) << int(QPalette::Base);
+}
+
+void TestColours::eachKindOfControl()
+{
+    QFETCH(QString, name);
+    QFETCH(int, textRole);
+    QFETCH(int, backgroundRole);
+    TestFolder folder;
+    SkinEngine::instance().load(goodSkin(folder));
+
+    QWidget screen;
+    add<QGroupBox>(&screen, "fraBox");
+    add<QDateEdit>(&screen, "dtpDate");
+    add<QComboBox>(&screen, "cmbList");
+    add<QLabel>(&screen, "lblName");
+    add<QCheckBox>(&screen, "chkFlag");
+    add<QRadioButton>(&screen, "optOne");
+    add<QLineEdit>(&screen, "txtName");
+    add<QTableView>(&screen, "grdRows");
+    ApplyColours(&screen);
+
+    const QWidget *control = screen.findChild<QWidget *>(name);
+    QCOMPARE(control->palette().color(QPalette::ColorRole(textRole)), text);
+    QCOMPARE(control->palette().color(QPalette::ColorRole(backgroundRole)), background);
+    QCOMPARE(screen.palette().color(QPalette::Window), background);
+    QCOMPARE(screen.styleSheet(), QStringLiteral("QPushButton { padding: 4px; }"));
+    QVERIFY(screen.findChildren<QLabel *>().size() == 1); // no copies laid over labels
+}
+
+void TestColours::buttonKeepsItsTextColour()
+{
+    TestFolder folder;
+    SkinEngine::instance().load(goodSkin(folder));
+    QWidget screen;
+    auto *button = add<QPushButton>(&screen, "cmdSave");
+    auto *heading = add<QLabel>(&screen, "lblHeading");
+    setKeepOwnColours(heading);
+    auto *status = add<QStatusBar>(&screen, "status");
+    auto *panel = new QLabel("CAPS", status);
+    const QColor buttonText = button->palette().color(QPalette::ButtonText);
+    const QColor headingText = heading->palette().color(QPalette::WindowText);
+    ApplyColours(&screen);
+    QCOMPARE(button->palette().color(QPalette::Button), background);
+    QCOMPARE(button->palette().color(QPalette::ButtonText), buttonText);
+    QCOMPARE(heading->palette().color(QPalette::WindowText), headingText);
+    QVERIFY(panel->palette().color(QPalette::WindowText) != text);
+}
+
+void TestColours::skinFileFailures_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::addRow("missing") << QByteArray() << "" << 53;
+    QTest::addRow("no colours") << QByteArray("[Skin]\nName=Empty\n") << "empty.skn" << 321;
+    QTest::addRow("bad colour") << QByteArray("[Skin]\nBackground=#zz\nText=#000\n") << "bad.skn"
+                                << 321;
+    QTest::addRow("missing style sheet")
+        << QByteArray("[Skin]\nBackground=#fff\nText=#000\nStyleSheet=none.qss\n") << "sheet.skn"
+        << 53;
+}
+
+void TestColours::skinFileFailures()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    TestFolder folder;
+    SkinEngine::instance().load(goodSkin(folder));
+    const QString path = name.isEmpty() ? folder.filePath("gone.skn")
+                                        : writeSkin(folder, name, body);
+    try {
+        SkinEngine::instance().load(path);
+        QFAIL("the skin loaded");
+    } catch (const DbError &error) {
+        QCOMPARE(error.number(), number);
+    }
+    // The skin in force stays.
+    QCOMPARE(SkinEngine::instance().background(), background);
+    QCOMPARE(SkinEngine::instance().text(), text);
+}
+
+void TestColours::shippedSkinsLoad()
+{
+    const QDir skins(qEnvironmentVariable("ORVAN_BIN_DIR") + "/skins");
+    const QStringList files = skins.entryList({"*.skn"});
+    QCOMPARE(files.size(), 3);
+    for (const QString &file : files)
+        SkinEngine::instance().load(skins.filePath(file));
+}
+
+void TestColours::colourOptions()
+{
+    TestFolder folder;
+    const QString first = goodSkin(folder);
+    WriteIniValue("Skin", "Skin", first);
+    SkinEngine::instance().load(first);
+    const QString other = writeSkin(folder,
+                                    "other.skn",
+                                    "[Skin]\nBackground=#ffffff\nText=#ff0000\n");
+
+    ColourOptionsScreen screen;
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Colour Options"));
+    auto *path = screen.findChild<QLineEdit *>("Text1");
+    QCOMPARE(path->text(), first);
+    auto click = [&](const char *name) {
+        QTest::mouseClick(screen.findChild<QPushButton *>(name), Qt::LeftButton);
+    };
+
+    Dialogs::queueAnswer(QString()); // the file dialog cancelled
+    click("Command1");
+    QCOMPARE(path->text(), first);
+    Dialogs::queueAnswer(other);
+    click("Command1");
+    QCOMPARE(path->text(), other);
+    QCOMPARE(Dialogs::takeCalls().first().title, QStringLiteral("Select Skin File Name"));
+
+    // Cancel stores nothing and keeps the skin in force.
+    click("cmdCancel");
+    QCOMPARE(ReadIniValue("Skin", "Skin"), first);
+    QCOMPARE(SkinEngine::instance().text(), text);
+
+    // A wrong file is refused with a message; nothing stored.
+    path->setText(folder.filePath("gone.skn"));
+    click("cmdSave");
+    QCOMPARE(Dialogs::takeCalls().size(), 1);
+    QCOMPARE(ReadIniValue("Skin", "Skin"), first);
+
+    path->setText(other);
+    click("cmdSave");
+    QCOMPARE(ReadIniValue("Skin", "Skin"), other);
+    QCOMPARE(SkinEngine::instance().text(), QColor(Qt::red));
+    QVERIFY(Dialogs::takeCalls().isEmpty());
+}
+
+QTEST_MAIN(TestColours)
+#include "tst_colours.moc"

@@ -1,0 +1,160 @@
+#include "MenuTable.h"
+#include "Rights.h"
+
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+// The captions the module rights enable among the items that carry a code.
+QSet<QString> enabledRestricted(const QString &moduleRights)
+{
+    QSet<QString> enabled;
+    const QList<bool> flags = MenuRights(moduleRights);
+    const QList<MenuEntry> &entries = MenuTable::entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries[i].code.isEmpty() && flags[i])
+            enabled << entries[i].caption;
+    }
+    return enabled;
+}
+
+QSet<QString> allRestricted()
+{
+    QSet<QString> all;
+    for (const MenuEntry &entry : MenuTable::entries()) {
+        if (!entry.code.isEmpty())
+            all << entry.caption;
+    }
+    return all;
+}
+
+} // namespace
+
+class TestRights : public QObject
+{
+    Q_OBJECT
+private slots:
+    void codesFollowFromThePlaces_data();
+    void codesFollowFromThePlaces();
+    void menuRights_data();
+    void menuRights();
+    void unrestrictedItemsStayEnabled();
+    void formRights_data();
+    void formRights();
+};
+
+void TestRights::codesFollowFromThePlaces_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("code");
+    const QList<std::pair<const char *, const char *>> codes = {
+        {"&Company Master", "00"},
+        {"Customer Master", "04"},
+        {"Transaction Entries", "06"},
+        {"Receipt Entry", "08"},
+        {"E&xit", ""},
+        {"&Logout", ""},
+        {"&Change Colour", "12"},
+        {"&System Parameter", "14"},
+        {"Export to Tally", "17"},
+        {"Daily Sale", "18"},
+        {"Debtor Report", "21"},
+        {"Table wise Summary", "24"},
+        {"Date wise Chart", "28"},
+        {"Invoice Pirnt Report", "34"},
+        {"Table wise Bill", "36"},
+        {"&Casacade", ""},
+        {"&About", ""},
+    };
+    for (const auto &[caption, code] : codes)
+        QTest::addRow("%s", caption) << caption << code;
+}
+
+void TestRights::codesFollowFromThePlaces()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, code);
+    const QList<MenuEntry> &entries = MenuTable::entries();
+    const auto found = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry &e) {
+        return e.caption == caption;
+    });
+    QVERIFY(found != entries.end());
+    QCOMPARE(found->code, code);
+}
+
+void TestRights::menuRights_data()
+{
+    QTest::addColumn<QString>("moduleRights");
+    QTest::addColumn<QSet<QString>>("enabled");
+    QTest::addRow("three codes between blanks")
+        << "00 06 07"
+        << QSet<QString>{"&Company Master", "Transaction Entries", "Bill Corrections"};
+    QTest::addRow("1213 holds 12, 13 and 21")
+        << "1213" << QSet<QString>{"&Change Colour", "&User Master", "Debtor Report"};
+    QTest::addRow("super user") << " SU" << allRestricted();
+    QTest::addRow("SU without its blank") << "SU" << QSet<QString>{};
+    QTest::addRow("empty") << "" << QSet<QString>{};
+    QTest::addRow("hidden items follow their codes")
+        << " 16 17" << QSet<QString>{"Export to Ledgra", "Export to Tally"};
+    // Only 32, found across two separator codes, names an item.
+    QTest::addRow("separator codes enable nothing of their own")
+        << "05092327" << QSet<QString>{"Daily Sale Report with Modified"};
+}
+
+void TestRights::menuRights()
+{
+    QFETCH(QString, moduleRights);
+    QFETCH(QSet<QString>, enabled);
+    QCOMPARE(enabledRestricted(moduleRights), enabled);
+}
+
+void TestRights::unrestrictedItemsStayEnabled()
+{
+    const QList<bool> flags = MenuRights(QString());
+    const QList<MenuEntry> &entries = MenuTable::entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].code.isEmpty() && !entries[i].isSeparator())
+            QVERIFY2(flags[i], qPrintable(entries[i].caption));
+    }
+}
+
+void TestRights::formRights_data()
+{
+    QTest::addColumn<QString>("userRights");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList all
+        = {"cmdAdd", "cmdEdit", "cmdDelete", "cmdRefresh", "cmdSearch", "cmdDelRow"};
+    QTest::addRow("edit and search")
+        << " 02 05"
+        << "Item Master" << QStringList{"cmdEdit", "cmdSearch", "cmdDelRow"};
+    QTest::addRow("02 without its blank grants nothing")
+        << "02"
+        << "Item Master" << QStringList{"cmdDelRow"};
+    QTest::addRow("super user") << " SU"
+                                << "Bill Correction" << all;
+    QTest::addRow("bill correction loses its line delete")
+        << " 01 02"
+        << "Bill Correction" << QStringList{"cmdAdd", "cmdEdit"};
+}
+
+void TestRights::formRights()
+{
+    QFETCH(QString, userRights);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, enabled);
+    QWidget screen;
+    screen.setWindowTitle(caption);
+    const QStringList names
+        = {"cmdAdd", "cmdEdit", "cmdDelete", "cmdRefresh", "cmdSearch", "cmdDelRow"};
+    for (const QString &name : names)
+        (new QPushButton(name, &screen))->setObjectName(name);
+    ApplyFormRights(&screen, userRights);
+    for (const QString &name : names)
+        QCOMPARE(screen.findChild<QPushButton *>(name)->isEnabled(), enabled.contains(name));
+}
+
+QTEST_MAIN(TestRights)
+#include "tst_rights.moc"

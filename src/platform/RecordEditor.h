@@ -134,6 +134,8 @@ protected:
     bool openRecords(const QSqlDatabase &db, const RecordCursor::Query &query);
 
     void rememberPosition();
+    // Without a record set only Close is left.
+    void setRecordCommandsEnabled(bool enabled);
     void showFailure(const DbError &error) const;
     void showRecord();
     void updateStatus();
@@ -180,7 +182,6 @@ private:
     bool handleKey(QKeyEvent *event);
     bool press(const QString &name);
     void syncLookupGrid();
-    void setRecordCommandsEnabled(bool enabled);
     void setTabChain();
 
     Options m_options;

@@ -282,7 +282,8 @@ void RecordEditor::bindList(QComboBox *list,
     bound.lookup = lookup;
     m_fields.append(bound);
     const qsizetype position = m_fields.size() - 1;
-    new OpenListOnFocus(list);
+    if (lookup.opensOnFocus)
+        new OpenListOnFocus(list);
     connect(list, &QComboBox::currentIndexChanged, this, [this, position] {
         if (!m_showing)
             listPicked(m_fields[position]);

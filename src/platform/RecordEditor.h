@@ -55,6 +55,7 @@ public:
         QString valueColumn;
         QString displayColumn;
         QString orderBy;
+        bool opensOnFocus = true; // the list drops open when the focus reaches it
     };
 
     struct BoundField

@@ -1,0 +1,130 @@
+#include "MasterScreens.h"
+
+#include "AppState.h"
+
+namespace MasterScreens {
+namespace {
+
+MasterField box(int index, const QString &column, const QString &label)
+{
+    MasterField field;
+    field.index = index;
+    field.column = column;
+    field.label = label;
+    return field;
+}
+
+MasterDefinition itemGroup()
+{
+    MasterDefinition screen;
+    screen.formName = QStringLiteral("frmItemGroup");
+    screen.caption = QStringLiteral("Item Group");
+    screen.table = QStringLiteral("itmgrp");
+    screen.orderBy = QStringLiteral("gcode");
+    screen.options.codeColumn = QStringLiteral("gcode");
+    screen.options.nameColumn = QStringLiteral("gname");
+    screen.codeLabel = QStringLiteral("Group Code");
+    screen.fields = {box(1, QStringLiteral("gname"), QStringLiteral("Group Name"))};
+    return screen;
+}
+
+MasterDefinition table()
+{
+    MasterDefinition screen;
+    screen.formName = QStringLiteral("frmTabMast");
+    screen.caption = QStringLiteral("Table Master");
+    screen.table = QStringLiteral("tabmast");
+    screen.orderBy = QStringLiteral("tcode");
+    screen.options.codeColumn = QStringLiteral("tcode");
+    screen.options.nameColumn = QStringLiteral("tno");
+    screen.codeLabel = QStringLiteral("Table Code");
+    screen.fields = {box(1, QStringLiteral("tno"), QStringLiteral("Table No.")),
+                     box(2, QStringLiteral("remark"), QStringLiteral("Remark")),
+                     box(3, QStringLiteral("flag"), QStringLiteral("Flag"))};
+    return screen;
+}
+
+MasterDefinition item()
+{
+    MasterDefinition screen;
+    screen.formName = QStringLiteral("frmItemMast");
+    screen.caption = QStringLiteral("Item Master");
+    screen.table = QStringLiteral("itmmast");
+    screen.orderBy = QStringLiteral("icode");
+    screen.options.codeColumn = QStringLiteral("icode");
+    screen.options.nameColumn = QStringLiteral("iname");
+    screen.options.editMarksChanged = true;
+    screen.codeLabel = QStringLiteral("Item Code");
+    MasterField group;
+    group.column = QStringLiteral("igroup");
+    group.label = QStringLiteral("Item Group");
+    group.listName = QStringLiteral("cmbItem");
+    group.listTable = QStringLiteral("itmgrp");
+    group.listValueColumn = QStringLiteral("gcode");
+    group.listDisplayColumn = QStringLiteral("gname");
+    screen.fields = {box(1, QStringLiteral("iname"), QStringLiteral("Item Name")),
+                     group,
+                     box(2, QStringLiteral("rate"), QStringLiteral("Rate")),
+                     box(3, QStringLiteral("stax"), QStringLiteral("Sales Tax (0/1)")),
+                     box(4, QStringLiteral("unit"), QStringLiteral("Unit of Measurement"))};
+    return screen;
+}
+
+MasterDefinition customer()
+{
+    MasterDefinition screen;
+    screen.formName = QStringLiteral("frmCustomer");
+    screen.caption = QStringLiteral("Customer Master");
+    screen.table = QStringLiteral("customer");
+    screen.orderBy = QStringLiteral("Cucode");
+    screen.options.codeColumn = QStringLiteral("Cucode");
+    screen.options.nameColumn = QStringLiteral("Cuname");
+    screen.options.editMarksChanged = true;
+    screen.options.editRemembersPosition = true;
+    screen.options.deleteFailureDiscards = false;
+    screen.codeCaption = QStringLiteral("Customer Code");
+    MasterField secondLine = box(4, QStringLiteral("addr1"), QString());
+    secondLine.caption = QStringLiteral("second Address line");
+    MasterField discount = box(7, QStringLiteral("discperc"), QStringLiteral("Disc. %"));
+    discount.rightAligned = true;
+    screen.fields = {box(1, QStringLiteral("Cuname"), QStringLiteral("Customer Name")),
+                     box(2, QStringLiteral("addr"), QStringLiteral("Address")),
+                     secondLine,
+                     box(3, QStringLiteral("Phone"), QStringLiteral("Phone")),
+                     box(5, QStringLiteral("Email"), QStringLiteral("Email")),
+                     discount,
+                     box(6, QStringLiteral("LedgraCode"), QStringLiteral("Ledgra Code"))};
+    return screen;
+}
+
+} // namespace
+
+QStringList formNames()
+{
+    return {QStringLiteral("frmItemGroup"),
+            QStringLiteral("frmTabMast"),
+            QStringLiteral("frmItemMast"),
+            QStringLiteral("frmCustomer")};
+}
+
+MasterDefinition definition(const QString &formName)
+{
+    if (formName == QLatin1String("frmItemGroup"))
+        return itemGroup();
+    if (formName == QLatin1String("frmTabMast"))
+        return table();
+    if (formName == QLatin1String("frmItemMast"))
+        return item();
+    if (formName == QLatin1String("frmCustomer"))
+        return customer();
+    return {};
+}
+
+QWidget *create(const QString &formName)
+{
+    if (!formNames().contains(formName))
+        return nullptr;
+    return new MasterScreen(definition(formName), AppState::instance().DataConnection);
+}
+
+} // namespace MasterScreens

@@ -1,0 +1,468 @@
+#include "RecordCursor.h"
+
+#include "DbError.h"
+#include "Sql.h"
+
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace {
+
+const QString rowIdName = QStringLiteral("orvan_rowid");
+
+DbError noCurrentRecord()
+{
+    return DbError(0, QStringLiteral("There is no current record."));
+}
+
+// Numbers by value, everything else as text without regard to case; empty values first.
+bool lessThan(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && !b.isNull();
+    const bool numbers = a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString
+                         && a.canConvert<double>() && b.canConvert<double>();
+    if (numbers)
+        return a.toDouble() < b.toDouble();
+    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+RecordCursor::RecordCursor(QObject *parent)
+    : QAbstractTableModel(parent)
+{}
+
+QString RecordCursor::quoted(const QString &name) const
+{
+    QString text = name;
+    return u'"' + text.replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+QString RecordCursor::selectText() const
+{
+    QString text = QStringLiteral("SELECT rowid AS %1, %2 FROM %3")
+                       .arg(rowIdName, m_query.columns, quoted(m_query.table));
+    if (!m_query.where.isEmpty())
+        text += QStringLiteral(" WHERE (") + m_query.where + u')';
+    return text;
+}
+
+void RecordCursor::readColumns()
+{
+    QSqlQuery query = Sql::exec(m_db, selectText() + QStringLiteral(" LIMIT 0"), m_query.values);
+    const QSqlRecord record = query.record();
+    QHash<QString, std::pair<QString, QString>> declared;
+    QSqlQuery info = Sql::exec(m_db,
+                               QStringLiteral("SELECT name, type, dflt_value FROM "
+                                              "pragma_table_info(?)"),
+                               {m_query.table});
+    while (info.next())
+        declared.insert(info.value(0).toString().toLower(),
+                        {info.value(1).toString(), info.value(2).toString()});
+    m_columns.clear();
+    m_inTable.clear();
+    for (int i = 1; i < record.count(); ++i) {
+        const QString name = record.fieldName(i);
+        const auto found = declared.constFind(name.toLower());
+        const bool inTable = found != declared.constEnd();
+        m_columns.append(inTable ? RecordColumn(name, found->first, found->second)
+                                 : RecordColumn(name, QString(), QString()));
+        m_inTable.append(inTable);
+    }
+}
+
+QList<RecordCursor::Row> RecordCursor::readRows(const QString &extraWhere,
+                                                const QVariantList &extraValues) const
+{
+    QString text = selectText();
+    QVariantList values = m_query.values;
+    if (!extraWhere.isEmpty()) {
+        text += (m_query.where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+                + extraWhere;
+        values += extraValues;
+    }
+    text += QStringLiteral(" ORDER BY ")
+            + (m_query.orderBy.isEmpty() ? QStringLiteral("rowid") : m_query.orderBy);
+    QSqlQuery query = Sql::exec(m_db, text, values);
+    QList<Row> rows;
+    while (query.next()) {
+        Row row;
+        row.rowId = query.value(0).toLongLong();
+        row.queryOrder = int(rows.size());
+        for (int i = 1; i <= fieldCount(); ++i)
+            row.values.append(query.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+void RecordCursor::open(const QSqlDatabase &db, const Query &query)
+{
+    close();
+    m_db = db;
+    m_query = query;
+    try {
+        readColumns();
+        const QList<Row> rows = readRows();
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    } catch (...) {
+        m_db = QSqlDatabase();
+        m_columns.clear();
+        throw;
+    }
+    m_open = true;
+    setRow(0);
+}
+
+void RecordCursor::requery()
+{
+    if (hasPendingChanges())
+        write();
+    const QList<Row> rows = readRows();
+    beginResetModel();
+    m_rows = rows;
+    sortRows();
+    endResetModel();
+    setRow(0);
+}
+
+void RecordCursor::close()
+{
+    if (!m_open)
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_columns.clear();
+    m_inTable.clear();
+    m_pending.clear();
+    m_new = m_changed = false;
+    m_sortColumn = -1;
+    endResetModel();
+    m_open = false;
+    m_db = QSqlDatabase();
+    m_row = -1;
+}
+
+int RecordCursor::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).name().compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+qint64 RecordCursor::bookmark() const
+{
+    return hasCurrent() ? m_rows.at(m_row).rowId : 0;
+}
+
+bool RecordCursor::moveToBookmark(qint64 bookmark)
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).rowId == bookmark && !(m_new && i == m_row)) {
+            moveTo(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void RecordCursor::setRow(int row)
+{
+    m_row = row;
+    m_onDeleted = false;
+    emit currentChanged();
+}
+
+void RecordCursor::writeBeforeLeaving(int row)
+{
+    if (hasPendingChanges() && (row != m_row || m_onDeleted))
+        write();
+}
+
+void RecordCursor::moveFirst()
+{
+    writeBeforeLeaving(0);
+    setRow(0);
+}
+
+void RecordCursor::moveLast()
+{
+    writeBeforeLeaving(recordCount() - 1);
+    setRow(recordCount() - 1);
+}
+
+void RecordCursor::moveNext()
+{
+    if (m_onDeleted) {
+        setRow(m_row);
+        return;
+    }
+    if (isEOF())
+        return;
+    writeBeforeLeaving(m_row + 1);
+    setRow(m_row + 1);
+}
+
+void RecordCursor::movePrevious()
+{
+    if (isBOF())
+        return;
+    writeBeforeLeaving(m_row - 1);
+    setRow(m_row - 1);
+}
+
+void RecordCursor::moveTo(int row)
+{
+    writeBeforeLeaving(row);
+    setRow(std::clamp(row, -1, recordCount()));
+}
+
+QVariant RecordCursor::value(const QString &column) const
+{
+    const int index = columnIndex(column);
+    if (index < 0 || !hasCurrent())
+        return {};
+    return value(m_row, index);
+}
+
+QVariant RecordCursor::value(int row, int column) const
+{
+    if (row == m_row && !m_onDeleted && m_pending.contains(column))
+        return m_pending.value(column);
+    return m_rows.at(row).values.at(column);
+}
+
+void RecordCursor::addNew()
+{
+    if (hasPendingChanges())
+        write();
+    m_bookmarkBeforeNew = bookmark();
+    int lastOrder = -1;
+    for (const Row &row : std::as_const(m_rows))
+        lastOrder = std::max(lastOrder, row.queryOrder);
+    Row blank;
+    blank.values = QVariantList(fieldCount());
+    blank.queryOrder = lastOrder + 1;
+    const int row = recordCount();
+    beginInsertRows({}, row, row);
+    m_rows.append(blank);
+    endInsertRows();
+    m_new = true;
+    setRow(row);
+}
+
+void RecordCursor::setValue(const QString &column, const QVariant &value)
+{
+    const int index = columnIndex(column);
+    if (index < 0)
+        throw DbError(0, QStringLiteral("Item cannot be found: %1").arg(column));
+    if (!hasCurrent())
+        throw noCurrentRecord();
+    m_pending.insert(index, value);
+    m_changed = true;
+    emit dataChanged(this->index(m_row, index), this->index(m_row, index));
+}
+
+void RecordCursor::markChanged(const QString &column)
+{
+    setValue(column, value(column));
+}
+
+void RecordCursor::write()
+{
+    if (!hasPendingChanges())
+        return;
+    if (!hasCurrent())
+        throw noCurrentRecord();
+    QStringList names;
+    QVariantList values;
+    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it) {
+        if (!m_inTable.at(it.key()))
+            continue;
+        names << quoted(m_columns.at(it.key()).name());
+        values << it.value();
+    }
+    Row &row = m_rows[m_row];
+    if (m_new) {
+        const QString statement
+            = names.isEmpty()
+                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_query.table))
+                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(quoted(m_query.table),
+                             names.join(u','),
+                             QStringList(names.size(), QStringLiteral("?")).join(u','));
+        row.rowId = Sql::exec(m_db, statement, values).lastInsertId().toLongLong();
+    } else if (!names.isEmpty()) {
+        values << row.rowId;
+        QSqlQuery update = Sql::exec(m_db,
+                                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                         .arg(quoted(m_query.table),
+                                              names.join(QStringLiteral(" = ?, "))),
+                                     values);
+        if (update.numRowsAffected() == 0)
+            throw DbError(0,
+                          QStringLiteral("The record has been deleted since it was read; "
+                                         "Refresh shows the records as they are now."));
+    }
+    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
+        row.values[it.key()] = it.value();
+    m_pending.clear();
+    m_new = m_changed = false;
+    reloadRow(m_row);
+}
+
+void RecordCursor::reloadRow(int row)
+{
+    const QList<Row> fresh = readRows(QStringLiteral("rowid = ?"), {m_rows.at(row).rowId});
+    if (fresh.size() == 1)
+        m_rows[row].values = fresh.constFirst().values;
+    emit dataChanged(index(row, 0), index(row, std::max(0, fieldCount() - 1)));
+}
+
+void RecordCursor::discard()
+{
+    if (m_new) {
+        const int row = m_row;
+        m_pending.clear();
+        m_new = m_changed = false;
+        beginRemoveRows({}, row, row);
+        m_rows.removeAt(row);
+        endRemoveRows();
+        int back = recordCount();
+        for (int i = 0; i < m_rows.size(); ++i) {
+            if (m_rows.at(i).rowId == m_bookmarkBeforeNew)
+                back = i;
+        }
+        setRow(back);
+        return;
+    }
+    if (!m_changed)
+        return;
+    m_pending.clear();
+    m_changed = false;
+    if (hasCurrent())
+        emit dataChanged(index(m_row, 0), index(m_row, std::max(0, fieldCount() - 1)));
+    emit currentChanged();
+}
+
+void RecordCursor::deleteCurrent()
+{
+    if (m_new) {
+        discard();
+        return;
+    }
+    if (!hasCurrent())
+        throw noCurrentRecord();
+    Sql::exec(m_db,
+              QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_query.table)),
+              {m_rows.at(m_row).rowId});
+    m_pending.clear();
+    m_changed = false;
+    const int row = m_row;
+    beginRemoveRows({}, row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    m_row = row;
+    m_onDeleted = true;
+    emit currentChanged();
+}
+
+bool RecordCursor::isTaken(const QString &column, const QVariant &value) const
+{
+    QString statement = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                            .arg(quoted(m_query.table), quoted(column));
+    QVariantList values{value};
+    if (hasCurrent() && !m_new) {
+        statement += QStringLiteral(" AND rowid <> ?");
+        values << m_rows.at(m_row).rowId;
+    }
+    return Sql::scalar(m_db, statement, values).toLongLong() > 0;
+}
+
+void RecordCursor::sortRows()
+{
+    if (m_sortColumn >= 0)
+        std::stable_sort(m_rows.begin(), m_rows.end(), [this](const Row &a, const Row &b) {
+            return lessThan(a.values.at(m_sortColumn), b.values.at(m_sortColumn));
+        });
+    else
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row &a, const Row &b) {
+            return a.queryOrder < b.queryOrder;
+        });
+}
+
+void RecordCursor::applySort()
+{
+    const int current = m_onDeleted ? -1 : m_row;
+    const bool onRecord = current >= 0 && current < recordCount();
+    const qint64 rowId = onRecord ? m_rows.at(current).rowId : 0;
+    emit layoutAboutToBeChanged();
+    sortRows();
+    emit layoutChanged();
+    if (!onRecord)
+        return;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows.at(i).rowId == rowId)
+            m_row = i;
+    }
+    emit currentChanged();
+}
+
+void RecordCursor::sortBy(const QString &column)
+{
+    if (hasPendingChanges())
+        write();
+    m_sortColumn = columnIndex(column);
+    applySort();
+}
+
+void RecordCursor::clearSort()
+{
+    if (hasPendingChanges())
+        write();
+    m_sortColumn = -1;
+    applySort();
+}
+
+bool RecordCursor::findForward(const std::function<bool(int row)> &matches)
+{
+    const int start = m_onDeleted || m_row < 0 ? std::max(m_row, 0) : m_row;
+    for (int row = start; row < recordCount(); ++row) {
+        if (matches(row)) {
+            moveTo(row);
+            return true;
+        }
+    }
+    moveTo(recordCount());
+    return false;
+}
+
+int RecordCursor::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : recordCount();
+}
+
+int RecordCursor::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : fieldCount();
+}
+
+QVariant RecordCursor::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return {};
+    return m_columns.at(index.column()).displayText(value(index.row(), index.column()));
+}
+
+QVariant RecordCursor::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= fieldCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_columns.at(section).name();
+}

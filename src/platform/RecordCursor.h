@@ -1,0 +1,137 @@
+#pragma once
+
+#include "RecordColumn.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QVariantList>
+
+#include <functional>
+
+// A screen's record set: the rows of one table read into memory in the query's order, with a
+// current record that moves like a cursor (before the first and past the last record are
+// positions of their own), bookmarks, a sort by any column, and changes kept pending on the
+// current record until written. Every write is one statement with bound parameters, aimed at
+// the row by its rowid. As a table model it feeds a grid bound to the record set.
+// Failures of the database throw DbError.
+class RecordCursor : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Query
+    {
+        QString table;
+        QString columns = QStringLiteral("*"); // names of the program's own, never typed text
+        QString where;                         // with ? for each of values; empty for all rows
+        QVariantList values;
+        QString orderBy; // empty: the table's stored order
+    };
+
+    explicit RecordCursor(QObject *parent = nullptr);
+
+    // Reads the rows and stands on the first one.
+    void open(const QSqlDatabase &db, const Query &query);
+    // Writes pending changes first (throws when that fails) and reads the rows again, keeping
+    // the sort; stands on the first row.
+    void requery();
+    void close();
+    bool isOpen() const { return m_open; }
+    QSqlDatabase database() const { return m_db; }
+    QString table() const { return m_query.table; }
+
+    // --- columns, in the record set's order
+    int fieldCount() const { return int(m_columns.size()); }
+    const RecordColumn &column(int index) const { return m_columns.at(index); }
+    int columnIndex(const QString &name) const; // without regard to case; -1 when absent
+
+    // --- position
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool isBOF() const { return m_rows.isEmpty() || m_row < 0; }
+    bool isEOF() const { return m_rows.isEmpty() || m_row >= m_rows.size(); }
+    bool hasCurrent() const { return !isBOF() && !isEOF() && !m_onDeleted; }
+    int currentRow() const { return m_row; } // -1 before the first, recordCount() past the last
+    int position() const { return hasCurrent() ? m_row + 1 : 0; }
+    qint64 bookmark() const; // the current row's rowid; 0 without a current record
+    bool moveToBookmark(qint64 bookmark);
+
+    // Moves write the pending changes of the record they leave first.
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void moveTo(int row);
+
+    // --- values of the current record (its pending value where there is one)
+    QVariant value(const QString &column) const;
+    QVariant value(int row, int column) const;
+
+    // --- changes
+    void addNew(); // a blank record after the last one, current at once
+    bool isNew() const { return m_new; }
+    bool hasPendingChanges() const { return m_new || m_changed; }
+    void setValue(const QString &column, const QVariant &value);
+    // Puts the record into the changed state so that write() stores it even when nothing changed.
+    void markChanged(const QString &column);
+    void write();
+    void discard();
+    // Deletes the current record; the cursor then stands on the deleted place, so that
+    // moveNext() reaches the record that followed it.
+    void deleteCurrent();
+
+    // True when another row of the table than the current one holds the value in the column.
+    bool isTaken(const QString &column, const QVariant &value) const;
+
+    // --- order and search
+    void sortBy(const QString &column);
+    void clearSort();
+    bool isSorted() const { return m_sortColumn >= 0; }
+    // From the current record forward to the first record the test accepts; past the last
+    // record when none does. Returns whether one was found.
+    bool findForward(const std::function<bool(int row)> &matches);
+
+    // --- the table model
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // After every change of the current record (a move, an added record, a requery).
+    void currentChanged();
+
+private:
+    struct Row
+    {
+        qint64 rowId = 0;
+        QVariantList values;
+        int queryOrder = 0;
+    };
+
+    void readColumns();
+    QList<Row> readRows(const QString &extraWhere = {}, const QVariantList &extraValues = {}) const;
+    QString selectText() const;
+    void reloadRow(int row);
+    void setRow(int row);
+    void writeBeforeLeaving(int row);
+    void sortRows();
+    void applySort();
+    QString quoted(const QString &name) const;
+
+    QSqlDatabase m_db;
+    Query m_query;
+    bool m_open = false;
+    QList<RecordColumn> m_columns;
+    QList<bool> m_inTable; // whether each column is one of the table's, so that it can be written
+    QList<Row> m_rows;
+    int m_row = -1;
+    bool m_onDeleted = false;
+    int m_sortColumn = -1;
+    // Pending changes of the current record.
+    bool m_new = false;
+    bool m_changed = false;
+    QHash<int, QVariant> m_pending;
+    qint64 m_bookmarkBeforeNew = 0;
+};

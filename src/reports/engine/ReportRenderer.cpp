@@ -22,6 +22,10 @@ std::unique_ptr<QTextDocument> makeDocument(const QString &html,
     document->documentLayout()->setPaintDevice(device);
     QFont font(layout.fontFamily);
     font.setPointSizeF(layout.fontSize);
+    // A letter spacing of a hair keeps Qt from drawing ligatures ("ff" as one glyph): such a
+    // glyph loses its letters on the way through the print system, and a searched or copied
+    // PDF would miss "Coffee".
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
     document->setDefaultFont(font);
     document->setDocumentMargin(0);
     document->setHtml(html);

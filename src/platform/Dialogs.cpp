@@ -125,6 +125,16 @@ int pendingAnswers()
     return int(script().answers.size());
 }
 
+bool isScripted()
+{
+    return script().active;
+}
+
+QVariant scriptedAnswer(const QString &text, const QString &title)
+{
+    return nextAnswer(Kind::Other, text, title);
+}
+
 QList<Call> takeCalls()
 {
     QList<Call> calls;

@@ -30,7 +30,7 @@ QString openFile(const QString &title,
 
 // --- scripting, for tests -------------------------------------------------------------------
 
-enum class Kind { Message, Question, Input, OpenFile };
+enum class Kind { Message, Question, Input, OpenFile, Other };
 
 struct Call
 {
@@ -47,5 +47,10 @@ void setScripted(bool scripted);
 void queueAnswer(const QVariant &answer);
 int pendingAnswers();
 QList<Call> takeCalls();
+
+// Other dialogs of ours (the printer setup) take part in the script the same way: while scripted
+// they record a call of Kind::Other and take the next queued answer instead of showing.
+bool isScripted();
+QVariant scriptedAnswer(const QString &text, const QString &title);
 
 } // namespace Dialogs

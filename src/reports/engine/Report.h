@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ReportLayout.h"
+#include "ReportMailer.h"
+
+#include <QHash>
+#include <QPageLayout>
+#include <QString>
+
+#include <memory>
+
+class QPagedPaintDevice;
+class ReportRows;
+
+// One report: a layout file with the data bound to it, the named texts set on it and the printer
+// chosen for it. Every operation that fails throws ReportError (a DbError), whose number and
+// description the calling screen shows.
+//
+//   auto report = Report::open(ProgramFolder::filePath("Bill.rpt"));
+//   report->discardSavedData();
+//   report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(query)));
+//   report->setText("Heading", "Sale Report from ...");
+//   report->selectPrinter(driver, "Counter", port);   // unknown name: error, never another
+//   report->print();                                   // no prompt
+class Report
+{
+public:
+    enum class Format { Pdf, Rtf };
+
+    static std::shared_ptr<Report> open(const QString &layoutPath);
+    static std::shared_ptr<Report> fromText(const QString &layoutText,
+                                            const QString &fileName = QString());
+
+    const ReportLayout &layout() const { return m_layout; }
+
+    // Drops the bound rows and the texts set, as before binding new data.
+    void discardSavedData();
+    void setData(std::shared_ptr<const ReportRows> rows);
+    const ReportRows *data() const { return m_rows.get(); }
+    void setText(const QString &name, const QString &value);
+
+    // The printer by its name (a CUPS queue; driver and port have no meaning on Linux). An empty
+    // name keeps the layout's own printer. An unknown name is refused.
+    void selectPrinter(const QString &driver, const QString &name, const QString &port);
+    // The chosen printer, else the layout's, else the system's default; empty when none.
+    QString printerName() const;
+    static QStringList availablePrinters();
+
+    // Paper and orientation by our codes (PaperCodes); an unknown code is refused.
+    void setPaperSize(int code);
+    int paperSize() const { return m_paper.code; }
+    void setOrientation(int code);
+    int orientation() const;
+
+    // Prints go to this PDF file instead of a printer (no printer on the machine, and tests).
+    void setPrintToFile(const QString &pdfPath) { m_printToFile = pdfPath; }
+    QString printToFile() const { return m_printToFile; }
+
+    // Prints on the report's printer without asking anything.
+    void print() const;
+    // Paints every page on the device (a PDF writer, a printer, the viewer's preview).
+    int render(QPagedPaintDevice *device) const;
+    QPageLayout pageLayout() const;
+
+    void exportTo(Format format, const QString &path) const;
+    // Exports to the file, then hands it to the mail program; the file stays in place.
+    void mail(Format format, const QString &path, const MailMessage &message) const;
+
+private:
+    explicit Report(ReportLayout layout);
+    QString printerToUse() const; // throws when there is none or it is unknown
+    QHash<QString, QString> texts() const;
+    QByteArray rtf() const;
+    static void checkWritable(const QString &path);
+
+    ReportLayout m_layout;
+    std::shared_ptr<const ReportRows> m_rows;
+    QHash<QString, QString> m_texts;
+    QString m_printer;
+    PaperCodes::Paper m_paper;
+    QPageLayout::Orientation m_orientation;
+    QString m_printToFile;
+};

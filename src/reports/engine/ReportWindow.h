@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QPrintPreviewWidget;
+class QPrinter;
+class Report;
+
+// frmPrint, the report window: one report at a time in a paged viewer with zoom, a print and
+// an export button. One instance serves every caller: each sets its caption, its report and its
+// tag text. A bill's tag ("Invoice - n", "Invoice1- n") makes each print from here add a row to
+// the invoice print log; any other report carries an empty tag.
+class ReportWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ReportWindow(QWidget *parent = nullptr);
+    ~ReportWindow() override;
+
+    // The shared window: the main window's (through the screen registry) when it has one, else
+    // a window of its own.
+    static ReportWindow *shared();
+    // Puts the report in the shared window and shows it.
+    static ReportWindow *showReport(const QString &caption,
+                                    std::shared_ptr<Report> report,
+                                    const QString &tag = QString());
+
+    void setReport(std::shared_ptr<Report> report, const QString &tag = QString());
+    std::shared_ptr<Report> report() const { return m_report; }
+    QString tag() const { return m_tag; }
+    void setZoomPercent(int percent);
+
+public slots:
+    void printReport();
+    void exportReport();
+
+private:
+    void paintPreview(QPrinter *printer);
+    QWidget *buildButtons();
+
+    std::unique_ptr<QPrinter> m_previewPrinter;
+    QPrintPreviewWidget *m_viewer = nullptr;
+    QComboBox *m_zoom = nullptr;
+    std::shared_ptr<Report> m_report;
+    QString m_tag;
+};

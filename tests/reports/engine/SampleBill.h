@@ -1,0 +1,81 @@
+#pragma once
+
+#include "MemoryRows.h"
+
+#include <QStringList>
+
+// A bill as the bill record set gives it: two items, one of them at two rates.
+inline std::shared_ptr<MemoryRows> sampleBill(qint64 billNo = 4711)
+{
+    const QStringList columns = {"CompanyName",
+                                 "CompanyAddress1",
+                                 "CompanyAddress2",
+                                 "CompanyAddress3",
+                                 "billno",
+                                 "bdate",
+                                 "btime",
+                                 "persons",
+                                 "iname",
+                                 "qty",
+                                 "rate",
+                                 "amount",
+                                 "amount1",
+                                 "stax",
+                                 "tno",
+                                 "disc",
+                                 "discper",
+                                 "ref",
+                                 "cucode",
+                                 "cuname",
+                                 "addr",
+                                 "addr1",
+                                 "phone",
+                                 "email",
+                                 "addamt",
+                                 "addper",
+                                 "ttime",
+                                 "ref1",
+                                 "KOTNo"};
+    auto rows = std::make_shared<MemoryRows>(columns);
+    const auto line = [&](const QString &item, double qty, double rate, double stax, double disc) {
+        rows->append({"Hotel Blue Lotus",
+                      "12 Beach Road",
+                      "Kochi",
+                      "Kerala",
+                      billNo,
+                      "2024-03-05",
+                      "19:45:10",
+                      3,
+                      item,
+                      qty,
+                      rate,
+                      0.0,
+                      qty * rate,
+                      stax,
+                      "T4",
+                      disc,
+                      10.0,
+                      "",
+                      0,
+                      "CASH",
+                      "",
+                      "",
+                      "",
+                      "",
+                      2.0,
+                      1.0,
+                      "19:00:00",
+                      "",
+                      17});
+    };
+    line("Masala Dosa", 2, 60, 6.0, 12.0);   // 120.00
+    line("Filter Coffee", 3, 25, 3.75, 7.5); // 75.00
+    line("Filter Coffee", 1, 30, 1.5, 3.0);  // 30.00 at another rate
+    return rows;
+}
+
+// amount + amount1 + stax - disc + addamt over the three lines
+inline QString sampleBillTotal()
+{
+    return QStringLiteral("219.75"); // 225 + 11.25 - 22.5 + 6
+}

@@ -4,7 +4,7 @@
 #include "FirstRun.h"
 #include "LogonScreen.h"
 #include "MainWindow.h"
-#include "ShellScreens.h"
+#include "Screens.h"
 
 #include <QApplication>
 
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
         Dialogs::message(error.text());
     }
 
-    ShellScreens::registerAll();
+    Screens::registerAll();
 
     std::unique_ptr<MainWindow> mainWindow;
     auto *logon = new LogonScreen;

@@ -112,7 +112,8 @@ void RecordEditor::buildLayout(const QString &caption)
     m_form = new QFormLayout;
     m_body->addLayout(m_form, 1);
     m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DataGrid1"));
+    if (m_options.hasLookupGrid)
+        m_grid->setObjectName(QStringLiteral("DataGrid1"));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -597,8 +598,21 @@ bool RecordEditor::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return false;
+    // A key that the focused control left unused travels up to its parents; the screen has
+    // had it already, when the control received it.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != widget && widget->isAncestorOf(focus))
+        return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    return screenKey(key) || handleKey(key);
+    if (screenKey(key))
+        return true;
+    return keyTableApplies(widget) && handleKey(key);
+}
+
+bool RecordEditor::keyTableApplies(QWidget *target) const
+{
+    Q_UNUSED(target);
+    return true;
 }
 
 bool RecordEditor::press(const QString &name)

@@ -45,6 +45,7 @@ public:
         bool ctrlSSaves = true;
         bool ctrlAAdds = true;
         bool updateErrorWithNumber = false; // "number  description" instead of the description
+        bool hasLookupGrid = true; // Search opens the lookup grid DataGrid1; else it does nothing
     };
 
     // A drop-down list's rows: it shows displayColumn and stores valueColumn.
@@ -161,6 +162,9 @@ protected:
     virtual QWidget *resizeFocusWidget() const;
     // Keys of the screen's own, seen before the key table; true when handled.
     virtual bool screenKey(QKeyEvent *event);
+    // Whether the key table acts on a key meant for this control; a screen's own lists and
+    // panels keep their arrow keys and Escape.
+    virtual bool keyTableApplies(QWidget *target) const;
     virtual void recordShown();
     // Writes what is pending and closes the record set.
     virtual void unloadRecords();

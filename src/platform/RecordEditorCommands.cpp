@@ -308,6 +308,8 @@ void RecordEditor::movePrevious()
 
 void RecordEditor::searchRecords()
 {
+    if (!m_options.hasLookupGrid)
+        return;
     if (!m_grid->isHidden()) {
         chooseLookupRow();
         return;

@@ -42,10 +42,11 @@ void TestBillRules::panelAndRows_data()
                                                  << "0"
                                                  << "0.00" << qint64(400) << "0"
                                                  << "0";
-    QTest::addRow("10 percent discount comes off the base") << false << qint64(100) << qint64(2) << "10"
-                                                      << "0"
-                                                      << "13.00" << qint64(373) << "13.5"
-                                                      << "-0.5";
+    QTest::addRow("10 percent discount comes off the base")
+        << false << qint64(100) << qint64(2) << "10"
+        << "0"
+        << "13.00" << qint64(373) << "13.5"
+        << "-0.5";
     QTest::addRow("tax on all items") << true << qint64(100) << qint64(2) << "0"
                                       << "0"
                                       << "20.00" << qint64(420) << "15"

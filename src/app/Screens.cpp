@@ -1,0 +1,36 @@
+#include "Screens.h"
+
+#include "AppState.h"
+#include "CompanyMasterScreen.h"
+#include "DocumentDesigner.h"
+#include "MasterScreens.h"
+#include "ReportWindow.h"
+#include "ScreenRegistry.h"
+#include "ShellScreens.h"
+#include "TransactionEntryScreen.h"
+#include "UserMasterScreen.h"
+
+namespace Screens {
+
+void registerAll()
+{
+    ShellScreens::registerAll();
+    ScreenRegistry &registry = ScreenRegistry::instance();
+    // Data screens: the user's command rights, then the skin's colours.
+    for (const QString &formName : MasterScreens::formNames())
+        registry.add(formName, {[formName] { return MasterScreens::create(formName); }, true, true});
+    registry.add(QStringLiteral("frmUser"), {[] { return new UserMasterScreen; }, true, true});
+    registry.add(QStringLiteral("frmCompany"),
+                 {[] { return new CompanyMasterScreen(AppState::instance().DirectoryPath); },
+                  true,
+                  true});
+    registry.add(QStringLiteral("frmTrans"),
+                 {[] { return new TransactionEntryScreen(AppState::instance().DataConnection); },
+                  true,
+                  true});
+    // The report window and the designer keep the engine's own looks.
+    registry.add(QStringLiteral("frmPrint"), {[] { return new ReportWindow; }, false, false});
+    registry.add(QStringLiteral("frmDesg"), {[] { return new DocumentDesigner; }, false, false});
+}
+
+} // namespace Screens

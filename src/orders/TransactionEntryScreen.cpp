@@ -1,0 +1,280 @@
+#include "TransactionEntryScreen.h"
+
+#include "BillPrinting.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "EnterAsTab.h"
+#include "ExternalPrograms.h"
+#include "LineGrid.h"
+#include "Numbers.h"
+#include "OrderBook.h"
+#include "OrderPanel.h"
+#include "StayraLink.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTimer>
+
+namespace {
+
+RecordEditor::Options lineEditorOptions()
+{
+    RecordEditor::Options options;
+    options.nameColumn = QStringLiteral("item");
+    options.changeMarkColumn = QStringLiteral("tabno");
+    options.editMarksChanged = true;
+    options.hasLookupGrid = false;
+    return options;
+}
+
+} // namespace
+
+TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *parent)
+    : RecordEditor(QStringLiteral("frmTrans"),
+                   QStringLiteral("Transaction Entries"),
+                   lineEditorOptions(),
+                   parent)
+    , m_db(db)
+{
+    QLineEdit *code = addField(0, QStringLiteral("bcode"), QStringLiteral("Entry Code"));
+    setAlwaysLocked(code);
+    m_tableBox = addListField(QStringLiteral("cmbTable"),
+                              QStringLiteral("tabno"),
+                              QStringLiteral("Table"),
+                              {db,
+                               QStringLiteral("tabmast"),
+                               QStringLiteral("tcode"),
+                               QStringLiteral("tno"),
+                               QStringLiteral("tno")});
+    m_itemBox = addListField(QStringLiteral("cmbItem"),
+                             QStringLiteral("item"),
+                             QStringLiteral("Item"),
+                             {db,
+                              QStringLiteral("itmmast"),
+                              QStringLiteral("icode"),
+                              QStringLiteral("iname"),
+                              QStringLiteral("iname")});
+    QLineEdit *quantity = addField(9, QStringLiteral("qty"), QStringLiteral("Qty"));
+    setRequired(QStringLiteral("tabno"));
+    setRequired(QStringLiteral("qty"));
+    setLockedInBrowse(m_tableBox);
+    setLockedInBrowse(m_itemBox);
+    connect(quantity, &QLineEdit::textChanged, this, &TransactionEntryScreen::checkQuantity);
+    m_itemBox->installEventFilter(this);
+
+    buildTableList();
+    m_panel = new OrderPanel(db, this);
+    bodyLayout()->addWidget(m_panel, 3);
+    m_panel->loadLists();
+    connect(m_panel,
+            &OrderPanel::ordersChanged,
+            this,
+            &TransactionEntryScreen::reloadAfterOrdersChanged);
+    connect(m_panel, &OrderPanel::billPrepared, this, [this](qint64 billNumber) {
+        BillPrinting::print(m_db, billNumber, InvoicePrintLog::Location::TransactionEntries);
+    });
+    connect(m_panel, &OrderPanel::panelClosed, this, [this] {
+        focusCommand(QStringLiteral("cmdAdd"));
+    });
+
+    RecordCursor::Query query;
+    query.table = QStringLiteral("bill1");
+    query.orderBy = QStringLiteral("bcode");
+    openRecords(db, query);
+}
+
+void TransactionEntryScreen::buildTableList()
+{
+    m_occupied = new QSqlQueryModel(this);
+    m_tables = new QTableView(this);
+    m_tables->setObjectName(QStringLiteral("DataGrid2"));
+    m_tables->setModel(m_occupied);
+    m_tables->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tables->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tables->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tables->verticalHeader()->hide();
+    m_tables->horizontalHeader()->setStretchLastSection(true);
+    m_tables->setMaximumWidth(160);
+    EnterAsTab::setEnterKeyExempt(m_tables);
+    m_tables->installEventFilter(this);
+    connect(m_tables, &QTableView::doubleClicked, this, &TransactionEntryScreen::openSelectedTable);
+    bodyLayout()->addWidget(m_tables);
+    setBrowseModeOnly(m_tables);
+    requeryTables();
+}
+
+void TransactionEntryScreen::requeryTables()
+{
+    const int row = m_tables->currentIndex().row();
+    m_occupied->setQuery(QStringLiteral(
+                             "SELECT tcode, tno FROM tabmast WHERE flag = 1 ORDER BY tno"),
+                         m_db);
+    if (m_occupied->lastError().isValid())
+        Dialogs::message(DbError::fromSql(m_occupied->lastError()).text());
+    m_occupied->setHeaderData(1, Qt::Horizontal, QStringLiteral("Table"));
+    m_tables->setColumnHidden(0, true);
+    if (m_occupied->rowCount() > 0)
+        m_tables->setCurrentIndex(m_occupied->index(qBound(0, row, m_occupied->rowCount() - 1), 1));
+}
+
+void TransactionEntryScreen::openSelectedTable()
+{
+    const int row = m_tables->currentIndex().row();
+    if (row < 0 || !isBrowsing())
+        return;
+    const qint64 tableCode = m_occupied->index(row, 0).data().toLongLong();
+    const QString tableName = m_occupied->index(row, 1).data().toString();
+    m_panel->openTable(tableCode, tableName);
+}
+
+void TransactionEntryScreen::reloadAfterOrdersChanged()
+{
+    try {
+        const qint64 current = cursor()->bookmark();
+        cursor()->requery();
+        if (!cursor()->moveToBookmark(current) && !cursor()->isEmpty())
+            cursor()->moveLast();
+    } catch (const DbError &error) {
+        showFailure(error);
+    }
+    requeryTables();
+}
+
+void TransactionEntryScreen::beforeAddNew()
+{
+    m_tableForNewLine = cursor()->isEmpty() ? QString() : m_tableBox->currentText();
+}
+
+void TransactionEntryScreen::prepareNewRecord(const QVariant &proposedCode)
+{
+    Q_UNUSED(proposedCode);
+    // A new line starts on the table of the line that was current, with one piece.
+    if (!m_tableForNewLine.isEmpty())
+        m_tableBox->setCurrentIndex(m_tableBox->findText(m_tableForNewLine));
+    setFieldText(9, QStringLiteral("1"));
+    m_tableBox->setFocus();
+}
+
+QWidget *TransactionEntryScreen::editFocusWidget() const
+{
+    return m_tableBox;
+}
+
+bool TransactionEntryScreen::beforeWrite()
+{
+    const QString table = m_tableBox->currentText();
+    if (!StayraLink::isRoom(table))
+        return true;
+    const StayraLink::Lookup lookup = StayraLink::findGuest(table);
+    switch (lookup.status) {
+    case StayraLink::Status::Found:
+        return true;
+    case StayraLink::Status::NotFound:
+        Dialogs::message(QStringLiteral("Cannot save Room not Checked-In.."));
+        return false;
+    case StayraLink::Status::NotConfigured:
+        Dialogs::message(QStringLiteral("Stayra Connection string not found..."));
+        return false;
+    case StayraLink::Status::Failed:
+        Dialogs::message(lookup.error.text());
+        return false;
+    }
+    return false;
+}
+
+void TransactionEntryScreen::afterWrite(bool added)
+{
+    // Only a new line can open a table; an edited one never asks for persons.
+    if (added)
+        openTableIfFree(m_tableBox->currentData().toLongLong());
+}
+
+void TransactionEntryScreen::openTableIfFree(qint64 tableCode)
+{
+    try {
+        OrderBook book(m_db);
+        if (book.isOccupied(tableCode))
+            return;
+        const QString openingTime = Clock::time().toString(QStringLiteral("hh:mm AP"));
+        qint64 persons = 0;
+        while (persons == 0)
+            persons = Numbers::leadingWhole(Dialogs::input(QStringLiteral("Persons ? ")));
+        book.openTable(tableCode, persons, openingTime);
+    } catch (const DbError &error) {
+        Dialogs::message(error.text());
+    }
+    requeryTables();
+}
+
+void TransactionEntryScreen::checkQuantity(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if (text.back().unicode() > u'9')
+        Dialogs::message(QStringLiteral("Numbers only"));
+}
+
+bool TransactionEntryScreen::insidePanelOrList(QWidget *widget) const
+{
+    return widget
+           && (widget == m_panel || m_panel->isAncestorOf(widget) || widget == m_tables
+               || m_tables->isAncestorOf(widget));
+}
+
+bool TransactionEntryScreen::keyTableApplies(QWidget *target) const
+{
+    return !insidePanelOrList(target);
+}
+
+bool TransactionEntryScreen::screenKey(QKeyEvent *event)
+{
+    // The lines grid and its editors have the keyboard to themselves while they hold it.
+    if (m_panel->grid()->ownsKeyboard())
+        return false;
+    const bool ctrlAlone = (event->modifiers()
+                            & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier
+                               | Qt::MetaModifier))
+                           == Qt::ControlModifier;
+    if (event->key() == Qt::Key_F10) {
+        if (!ExternalPrograms::startCalculator())
+            Dialogs::message(QStringLiteral("No calculator program was found on this computer."));
+        return true;
+    }
+    if (event->key() == Qt::Key_B && ctrlAlone && isBrowsing()) {
+        m_tables->setFocus();
+        return true;
+    }
+    auto *target = qobject_cast<QWidget *>(QApplication::focusWidget());
+    if (event->key() == Qt::Key_Escape && m_panel->isOpen() && insidePanelOrList(target)
+        && target != m_tables) {
+        m_panel->closePanel();
+        return true;
+    }
+    return false;
+}
+
+bool TransactionEntryScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tables && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            openSelectedTable();
+            return true;
+        }
+    }
+    // An order line needs an item: the item list keeps the focus while it is empty.
+    if (watched == m_itemBox && event->type() == QEvent::FocusOut && !isBrowsing()
+        && m_itemBox->currentIndex() < 0) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            QTimer::singleShot(0, m_itemBox, [this] { m_itemBox->setFocus(); });
+    }
+    return RecordEditor::eventFilter(watched, event);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "RecordEditor.h"
+
+class OrderPanel;
+class QSqlQueryModel;
+class QTableView;
+
+// Transaction Entries (frmTrans), where the cashier keeps the running order of every table all
+// evening: a line editor over the order lines (bill1) on the shared record editor, the list of
+// occupied tables (DataGrid2), and the order panel that opens on a table of that list.
+class TransactionEntryScreen : public RecordEditor
+{
+    Q_OBJECT
+public:
+    explicit TransactionEntryScreen(const QSqlDatabase &db, QWidget *parent = nullptr);
+
+    OrderPanel *orderPanel() const { return m_panel; }
+    QTableView *tableList() const { return m_tables; }
+
+    // Opens the order panel on the table of the list's current row.
+    void openSelectedTable();
+
+protected:
+    void beforeAddNew() override;
+    void prepareNewRecord(const QVariant &proposedCode) override;
+    QWidget *editFocusWidget() const override;
+    bool beforeWrite() override;
+    void afterWrite(bool added) override;
+    bool screenKey(QKeyEvent *event) override;
+    bool keyTableApplies(QWidget *target) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTableList();
+    void requeryTables();
+    void reloadAfterOrdersChanged();
+    void openTableIfFree(qint64 tableCode);
+    void checkQuantity(const QString &text);
+    bool insidePanelOrList(QWidget *widget) const;
+
+    QSqlDatabase m_db;
+    QSqlQueryModel *m_occupied = nullptr;
+    QTableView *m_tables = nullptr;
+    OrderPanel *m_panel = nullptr;
+    QComboBox *m_tableBox = nullptr;
+    QComboBox *m_itemBox = nullptr;
+    QString m_tableForNewLine;
+};

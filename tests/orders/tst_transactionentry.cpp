@@ -1,0 +1,361 @@
+#include "BillPrinting.h"
+#include "Clock.h"
+#include "Dialogs.h"
+#include "LineGrid.h"
+#include "OrderPanel.h"
+#include "ReportWindow.h"
+#include "ScreenDriver.h"
+#include "Settings.h"
+#include "Sql.h"
+#include "TransactionEntryScreen.h"
+#include "TransactionFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+QStringList inputsAsked()
+{
+    QStringList prompts;
+    for (const Dialogs::Call &call : Dialogs::takeCalls()) {
+        if (call.kind == Dialogs::Kind::Input)
+            prompts << call.text;
+    }
+    return prompts;
+}
+
+QStringList listedTables(TransactionEntryScreen *screen)
+{
+    QStringList names;
+    const QAbstractItemModel *model = screen->tableList()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 1).data().toString();
+    return names;
+}
+
+} // namespace
+
+class TestTransactionEntry : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Orvan")); }
+    void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(19, 45, 10))); }
+    void cleanup() { Clock::clearFixed(); }
+    void firstLineOpensTheTable();
+    void laterLinesAndEditsNeverAsk();
+    void roomLines_data();
+    void roomLines();
+    void quantityNumbersOnly();
+    void openingShowsTheOrderAndFigures();
+    void panelUpdateDropsClearedLines();
+    void roomGuestOnOpening_data();
+    void roomGuestOnOpening();
+    void tableChange_data();
+    void tableChange();
+    void keyboardReachesListAndPanel();
+    void prepareBillStoresPrintsAndLogs();
+    void prepareBillRefusalKeepsThePanel();
+    void billOnScreenWaitsForThePrintButton();
+};
+
+void TestTransactionEntry::firstLineOpensTheTable()
+{
+    TransactionFixture fixture;
+    ScreenDriver::run(fixture.screen,
+                      "click:cmdAdd pick:cmbTable:T2 pick:cmbItem:Naan type:9:2 answer: answer:0 "
+                      "answer:abc answer:3 click:cmdUpdate");
+    QCOMPARE(inputsAsked(), QStringList(4, QStringLiteral("Persons ? ")));
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 2 AND item = 2 AND qty = 2"),
+             1);
+    QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 2 AND flag = 1"), 3);
+    QCOMPARE(Sql::scalar(fixture.db, "SELECT ttime FROM tabmast WHERE tcode = 2").toString(),
+             QStringLiteral("07:45 PM"));
+    QCOMPARE(listedTables(fixture.screen), QStringList({"T1", "T2"}));
+}
+
+void TestTransactionEntry::laterLinesAndEditsNeverAsk()
+{
+    TransactionFixture fixture;
+    // T1 is open already: its new line asks nothing.
+    ScreenDriver::run(fixture.screen,
+                      "click:cmdAdd pick:cmbTable:T1 pick:cmbItem:Naan click:cmdUpdate");
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 3);
+    // A line edited onto a free table never opens it.
+    ScreenDriver::run(fixture.screen, "click:cmdEdit pick:cmbTable:T2 click:cmdUpdate");
+    QCOMPARE(inputsAsked(), QStringList());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 2"), 1);
+    QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 2"), 0);
+}
+
+void TestTransactionEntry::roomLines_data()
+{
+    QTest::addColumn<int>("hotel"); // 0 no setting, 1 no guest, 2 a guest in the room
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("saved");
+    QTest::addRow("no hotel setting") << 0 << "Stayra Connection string not found..." << 0;
+    QTest::addRow("room not checked in") << 1 << "Cannot save Room not Checked-In.." << 0;
+    QTest::addRow("guest in the room") << 2 << "" << 1;
+}
+
+void TestTransactionEntry::roomLines()
+{
+    QFETCH(int, hotel);
+    QFETCH(QString, message);
+    QFETCH(int, saved);
+    TransactionFixture fixture;
+    if (hotel > 0)
+        fixture.makeHotel(hotel == 2);
+    ScreenDriver::run(fixture.screen,
+                      "click:cmdAdd pick:cmbTable:101 pick:cmbItem:Naan answer:1 click:cmdUpdate");
+    QCOMPARE(ScreenDriver::takeMessages(), message.isEmpty() ? QStringList() : QStringList(message));
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 3"), saved);
+    // A refused line leaves the screen in add mode with the line still to be mended.
+    QCOMPARE(fixture.screen->isAdding(), saved == 0);
+}
+
+void TestTransactionEntry::quantityNumbersOnly()
+{
+    TransactionFixture fixture;
+    ScreenDriver::run(fixture.screen, "click:cmdAdd");
+    // A new line starts on the table of the line that was current, with one piece.
+    QCOMPARE(fixture.screen->findChild<QComboBox *>("cmbTable")->currentText(),
+             QStringLiteral("T1"));
+    QCOMPARE(fixture.text("txtFields(9)"), QStringLiteral("1"));
+    ScreenDriver::run(fixture.screen, "type:9:12");
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList());
+    ScreenDriver::run(fixture.screen, "type:9:5x");
+    QVERIFY(ScreenDriver::takeMessages().contains("Numbers only"));
+    QCOMPARE(fixture.text("txtFields(9)"), QStringLiteral("5x"));
+}
+
+void TestTransactionEntry::openingShowsTheOrderAndFigures()
+{
+    TransactionFixture fixture;
+    WriteIniValue("Database", "STax", "5");
+    WriteIniValue("Database", "PerPerson", "100");
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    QVERIFY(panel->isVisible());
+    LineGrid *grid = panel->grid();
+    QCOMPARE(grid->rowCount(), 2 + LineGrid::EmptyRowsBelow);
+    QCOMPARE(grid->cellText(1, 4), QStringLiteral("Paneer Tikka"));
+    QCOMPARE(grid->cellText(1, 6), QStringLiteral("300")); // the master's rate, not the 280 taken
+    QCOMPARE(grid->cellText(1, 8), QStringLiteral("300.00"));
+    QCOMPARE(grid->cellText(2, 7), QStringLiteral("100.00"));
+    QCOMPARE(fixture.text("Text1"), QStringLiteral("2"));
+    QCOMPARE(fixture.text("Text2"), QStringLiteral("1"));
+    QCOMPARE(fixture.text("Text3"), QStringLiteral("13/12/2026"));
+    QCOMPARE(fixture.text("txtTTime"), QStringLiteral("07:45 PM"));
+    QCOMPARE(fixture.text("txtTaxAmt"), QStringLiteral("15.00"));
+    QCOMPARE(fixture.text("txtTotamt"), QStringLiteral("415.00"));
+
+    auto *discount = fixture.screen->findChild<QLineEdit *>("txtDiscPerc");
+    discount->setText("10");
+    QCOMPARE(fixture.text("txtDiscAmt"), QStringLiteral("40.00"));
+    QCOMPARE(fixture.text("txtTaxAmt"), QStringLiteral("13.00"));
+    QCOMPARE(fixture.text("txtTotamt"), QStringLiteral("373.00"));
+    fixture.screen->findChild<QLineEdit *>("txtAddPerc")->setText("10");
+    QCOMPARE(fixture.text("txtAddAmt"), QStringLiteral("40.00"));
+    QCOMPARE(fixture.text("txtTotamt"), QStringLiteral("413.00"));
+    // A typed discount amount changes only the total shown.
+    fixture.screen->findChild<QLineEdit *>("txtDiscAmt")->setText("0");
+    QCOMPARE(fixture.text("txtTotamt"), QStringLiteral("453.00"));
+    // Settings are read at the moment: a new tax rate shows at the next change.
+    WriteIniValue("Database", "STax", "10");
+    discount->setText("0");
+    QCOMPARE(fixture.text("txtTaxAmt"), QStringLiteral("30.00"));
+}
+
+void TestTransactionEntry::panelUpdateDropsClearedLines()
+{
+    TransactionFixture fixture;
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    panel->grid()->setCellText(1, 4, QString());
+    panel->grid()->setCellText(2, 5, "3");
+    fixture.screen->findChild<QLineEdit *>("txtKotNo")->setText("K7");
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh3"), Qt::LeftButton);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 1);
+    QCOMPARE(fixture.count("SELECT qty FROM bill1 WHERE tabno = 1 AND item = 2 AND KOTNo = 'K7'"),
+             3);
+    QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 1);
+    QCOMPARE(fixture.screen->cursor()->recordCount(), 1);
+}
+
+void TestTransactionEntry::roomGuestOnOpening_data()
+{
+    QTest::addColumn<bool>("guest");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addRow("guest in the room") << true << "Anita Rao"
+                                       << "12.5"
+                                       << "ROOM SERVICE" << QStringList();
+    QTest::addRow("no guest") << false << ""
+                              << "0"
+                              << "" << QStringList("Cannot find Guest Details in Stayra");
+}
+
+void TestTransactionEntry::roomGuestOnOpening()
+{
+    QFETCH(bool, guest);
+    QFETCH(QString, name);
+    QFETCH(QString, discount);
+    QFETCH(QString, account);
+    QFETCH(QStringList, messages);
+    TransactionFixture fixture;
+    fixture.makeHotel(guest);
+    Sql::execScript(fixture.db,
+                    "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (3, 1, 1, 300);"
+                    "UPDATE tabmast SET flag = 1, persons = 1 WHERE tcode = 3");
+    fixture.reopenScreen();
+    fixture.openTable("101");
+    QCOMPARE(ScreenDriver::takeMessages(), messages);
+    QCOMPARE(fixture.text("Text5"), name);
+    QCOMPARE(fixture.text("txtDiscPerc"), discount);
+    auto *accountBox = fixture.screen->findChild<QComboBox *>("cmbCustomer");
+    QCOMPARE(accountBox->currentText(), account);
+    QCOMPARE(fixture.screen->findChild<QCheckBox *>("Check1")->isChecked(), guest);
+    // The guest's discount stands: the room-service account's own does not replace it.
+    QCOMPARE(fixture.screen->findChild<QLineEdit *>("txtDiscPerc")->isReadOnly(), guest);
+    QCOMPARE(accountBox->isEnabled(), false);
+}
+
+void TestTransactionEntry::tableChange_data()
+{
+    QTest::addColumn<QString>("target"); // empty: none chosen
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<int>("linesOnT1");
+    QTest::addColumn<int>("linesOnT2");
+    QTest::addRow("answer No") << "T2" << false << 2 << 0;
+    QTest::addRow("Yes with no table chosen counts as No") << "" << true << 2 << 0;
+    QTest::addRow("Yes moves the order") << "T2" << true << 0 << 2;
+    QTest::addRow("onto the same table") << "T1" << true << 2 << 0;
+}
+
+void TestTransactionEntry::tableChange()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, yes);
+    QFETCH(int, linesOnT1);
+    QFETCH(int, linesOnT2);
+    TransactionFixture fixture;
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    QTest::mouseClick(panel->findChild<QPushButton *>("btnChangeTable"), Qt::LeftButton);
+    auto *newTable = panel->findChild<QComboBox *>("cmbNewTable");
+    QVERIFY(newTable->isVisible());
+    QVERIFY(newTable->hasFocus());
+    newTable->setCurrentIndex(newTable->findText(target));
+    Dialogs::queueAnswer(yes);
+    panel->findChild<QLineEdit *>("txtKotNo")->setFocus(); // leaving the list decides
+    QVERIFY(!newTable->isVisible());
+    QCOMPARE(Dialogs::takeCalls().last().text, QStringLiteral("Update Table Change ? "));
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), linesOnT1);
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 2"), linesOnT2);
+    const bool moved = linesOnT2 > 0;
+    QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), moved ? 0 : 1);
+    QCOMPARE(listedTables(fixture.screen), moved ? QStringList("T2") : QStringList("T1"));
+    QCOMPARE(panel->isVisible(), !moved && target != "T1");
+}
+
+void TestTransactionEntry::keyboardReachesListAndPanel()
+{
+    TransactionFixture fixture;
+    QTest::keyClick(fixture.screen->findChild<QPushButton *>("cmdAdd"),
+                    Qt::Key_B,
+                    Qt::ControlModifier);
+    QVERIFY(fixture.screen->tableList()->hasFocus());
+    const int record = fixture.screen->cursor()->position();
+    // Arrow keys move in the list, not through the order lines.
+    QTest::keyClick(fixture.screen->tableList(), Qt::Key_Up);
+    QCOMPARE(fixture.screen->cursor()->position(), record);
+    QTest::keyClick(fixture.screen->tableList(), Qt::Key_Return);
+    OrderPanel *panel = fixture.screen->orderPanel();
+    QVERIFY(panel->isVisible());
+    // Escape in the panel closes the panel, not the screen.
+    QTest::keyClick(panel->findChild<QLineEdit *>("txtDiscPerc"), Qt::Key_Escape);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(fixture.screen->isVisible());
+    QTest::keyClick(fixture.screen->findChild<QPushButton *>("cmdAdd"),
+                    Qt::Key_A,
+                    Qt::ControlModifier);
+    QVERIFY(fixture.screen->isAdding());
+    QVERIFY(!fixture.screen->tableList()->isEnabled()); // no table list while a line is edited
+}
+
+void TestTransactionEntry::prepareBillStoresPrintsAndLogs()
+{
+    TransactionFixture fixture;
+    WriteIniValue("Database", "STax", "5");
+    WriteIniValue("Database", "PerPerson", "100");
+    WriteIniValue("Database", "Output", "1");
+    WriteIniValue("Database", "RefError", "1");
+    const QString pdf = fixture.filePath("bill.pdf");
+    BillPrinting::setPrintToFile(pdf);
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    panel->findChild<QLineEdit *>("txtDiscPerc")->setText("10");
+    panel->findChild<QLineEdit *>("txtRef")->setText("Manager");
+    panel->findChild<QLineEdit *>("Text2")->setText("125");
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh2"), Qt::LeftButton);
+    BillPrinting::setPrintToFile(QString());
+
+    QCOMPARE(ScreenDriver::takeMessages().join('|'), QString());
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill WHERE billno = 125"), 2);
+    QCOMPARE(Sql::scalar(fixture.db, "SELECT group_concat(stax, ' ') FROM bill WHERE billno = 125")
+                 .toString(),
+             QStringLiteral("13.5 -0.5"));
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 0);
+    QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 0);
+    QCOMPARE(listedTables(fixture.screen), QStringList());
+    QCOMPARE(fixture.screen->cursor()->recordCount(), 0);
+    QCOMPARE(fixture.count(
+                 "SELECT count(*) FROM InvoicePrintRep WHERE RegNo = 125 AND Location = 1 "
+                 "AND Mode = 1 AND USID = 'ORVAN'"),
+             1);
+    QVERIFY(QFile(pdf).size() > 0);
+}
+
+void TestTransactionEntry::prepareBillRefusalKeepsThePanel()
+{
+    TransactionFixture fixture;
+    Sql::exec(fixture.db, "INSERT INTO bill (billno, item) VALUES (1, 1)");
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    panel->findChild<QLineEdit *>("Text2")->setText("1");
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh2"), Qt::LeftButton);
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList("Bill No. already exist.."));
+    QVERIFY(panel->isVisible());
+    QVERIFY(panel->findChild<QLineEdit *>("Text2")->hasFocus());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 2);
+}
+
+void TestTransactionEntry::billOnScreenWaitsForThePrintButton()
+{
+    TransactionFixture fixture;
+    WriteIniValue("Database", "Output", "0");
+    fixture.openTable("T1");
+    QTest::mouseClick(fixture.screen->orderPanel()->findChild<QPushButton *>("BtnEnh2"),
+                      Qt::LeftButton);
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList());
+    ReportWindow *window = ReportWindow::shared();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->tag(), QStringLiteral("Invoice - 1"));
+    QCOMPARE(fixture.count("SELECT count(*) FROM InvoicePrintRep"), 0);
+    delete window;
+}
+
+QTEST_MAIN(TestTransactionEntry)
+#include "tst_transactionentry.moc"

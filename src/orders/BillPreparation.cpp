@@ -3,21 +3,13 @@
 #include "BillRules.h"
 #include "Clock.h"
 #include "Numbers.h"
+#include "OrderBook.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
 
 #include <QDate>
 
 namespace {
-
-struct OrderRow
-{
-    qint64 tableCode;
-    qint64 itemCode;
-    Money quantity;
-    Money rate; // the item's current master rate
-    bool taxable;
-};
 
 BillPreparation::Outcome refused(const QString &message,
                                  BillPreparation::Field field,
@@ -105,34 +97,21 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
             .isValid())
         return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
 
-    QList<OrderRow> rows;
-    QSqlQuery order = Sql::exec(m_db,
-                                QStringLiteral("SELECT bill1.tabno, itmmast.icode, bill1.qty, "
-                                               "itmmast.rate, coalesce(itmmast.stax, 0) FROM bill1 "
-                                               "JOIN itmmast ON bill1.item = itmmast.icode WHERE "
-                                               "bill1.tabno = ? ORDER BY bill1.bcode"),
-                                {request.tableCode});
-    while (order.next()) {
-        rows.append({order.value(0).toLongLong(),
-                     order.value(1).toLongLong(),
-                     Money::fromDouble(order.value(2).toDouble()),
-                     Money::fromDouble(order.value(3).toDouble()),
-                     order.value(4).toLongLong() != 0});
-    }
-    order.finish();
-
+    const QList<OrderBook::Line> rows = OrderBook(m_db).lines(request.tableCode);
     const BillRules rules(m_settings);
     Money nonTaxable;
     Money taxable;
-    for (const OrderRow &row : rows)
-        (row.taxable ? taxable : nonTaxable) += row.quantity.times(row.rate);
+    for (const OrderBook::Line &row : rows) {
+        nonTaxable += row.nonTaxable;
+        taxable += row.taxable;
+    }
     const bool taxed = rules.isTaxed(rules.taxBase(nonTaxable, taxable), persons);
 
     const QString date = billDate(request.date).toString(Qt::ISODate);
     const QString time = Clock::time().toString(QStringLiteral("HH:mm:ss"));
-    for (const OrderRow &row : rows) {
+    for (const OrderBook::Line &row : rows) {
         const BillRules::RowValues values
-            = rules.row(row.quantity, row.rate, row.taxable, discount, addOn, taxed);
+            = rules.row(row.quantity, row.rate, row.taxableItem, discount, addOn, taxed);
         Sql::exec(m_db,
                   QStringLiteral("INSERT INTO bill (billno, bdate, persons, customer, tabno, item, "
                                  "qty, rate, amount, amount1, btime, stax, disc, discper, addamt, "
@@ -142,7 +121,7 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
                    date,
                    persons,
                    customer,
-                   row.tableCode,
+                   request.tableCode,
                    row.itemCode,
                    row.quantity.toDouble(),
                    row.rate.toDouble(),

@@ -15,7 +15,7 @@ QList<OrderBook::Line> OrderBook::lines(qint64 tableCode) const
                                     "itmmast.iname, bill1.qty, itmmast.rate, itmmast.stax, "
                                     "tabmast.disc, tabmast.ttime, bill1.KOTNo "
                                     "FROM bill1 JOIN itmmast ON bill1.item = itmmast.icode "
-                                    "JOIN tabmast ON bill1.tabno = tabmast.tcode "
+                                    "LEFT JOIN tabmast ON bill1.tabno = tabmast.tcode "
                                     "WHERE bill1.tabno = ? ORDER BY bill1.bcode"),
                                 {tableCode});
     QList<Line> result;
@@ -27,8 +27,8 @@ QList<OrderBook::Line> OrderBook::lines(qint64 tableCode) const
         line.itemName = query.value(3).toString();
         line.quantity = Money::fromDouble(query.value(4).toDouble());
         line.rate = Money::fromDouble(query.value(5).toDouble());
-        const Money value = line.quantity.times(line.rate);
-        (query.value(6).toLongLong() != 0 ? line.taxable : line.nonTaxable) = value;
+        line.taxableItem = query.value(6).toLongLong() != 0;
+        (line.taxableItem ? line.taxable : line.nonTaxable) = line.quantity.times(line.rate);
         line.tableAddOnPercent = Money::fromDouble(query.value(7).toDouble());
         line.tableTime = query.value(8).toString();
         line.kotNo = query.value(9).toString();

@@ -25,6 +25,7 @@ public:
         Money rate;
         Money nonTaxable;
         Money taxable;
+        bool taxableItem = false;
         Money tableAddOnPercent;
         QString tableTime;
         QString kotNo;
@@ -39,6 +40,7 @@ public:
 
     explicit OrderBook(const QSqlDatabase &db);
 
+    // The lines whose item is in the item master, in the order they were taken.
     QList<Line> lines(qint64 tableCode) const;
     // The highest bill number plus one; 1 for the first bill.
     qint64 proposedBillNumber() const;

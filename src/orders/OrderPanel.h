@@ -44,8 +44,6 @@ signals:
     // The running orders changed: the screen re-reads its lines and its list of tables.
     void ordersChanged();
     void panelClosed();
-    // A bill was stored under this number; it is printed next.
-    void billPrepared(qint64 billNumber);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

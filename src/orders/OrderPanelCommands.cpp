@@ -1,6 +1,7 @@
 #include "OrderPanel.h"
 
 #include "BillPreparation.h"
+#include "BillPrinting.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "LineGrid.h"
@@ -108,8 +109,13 @@ void OrderPanel::prepareBill()
     }
     m_grid->setLines({});
     emit ordersChanged();
-    if (outcome.stored)
-        emit billPrepared(outcome.billNumber);
+    // A bill that could not be printed is stored all the same; the panel stays with the
+    // message, as the cashier must know it did not print.
+    if (outcome.stored
+        && !BillPrinting::print(m_db,
+                                outcome.billNumber,
+                                InvoicePrintLog::Location::TransactionEntries))
+        return;
     closePanel();
 }
 
@@ -153,10 +159,8 @@ bool OrderPanel::applyGuestLookup()
     const StayraLink::Lookup lookup = StayraLink::findGuest(m_tableName);
     switch (lookup.status) {
     case StayraLink::Status::NotConfigured:
-        Dialogs::message(QStringLiteral("Stayra Connection string not found..."));
-        return false;
     case StayraLink::Status::Failed:
-        Dialogs::message(lookup.error.text());
+        Dialogs::message(StayraLink::failureMessage(lookup));
         return false;
     case StayraLink::Status::Found:
         m_customerName->setText(lookup.guestName);

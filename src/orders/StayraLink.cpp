@@ -58,4 +58,11 @@ Lookup findGuest(const QString &room)
     return lookup;
 }
 
+QString failureMessage(const Lookup &lookup)
+{
+    return lookup.status == Status::NotConfigured
+               ? QStringLiteral("Stayra Connection string not found...")
+               : lookup.error.text();
+}
+
 } // namespace StayraLink

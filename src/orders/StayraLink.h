@@ -27,4 +27,7 @@ QString databasePath(const QString &connectionText);
 
 Lookup findGuest(const QString &room);
 
+// What to tell the cashier when the hotel could not be asked (no setting, or its file failed).
+QString failureMessage(const Lookup &lookup);
+
 } // namespace StayraLink

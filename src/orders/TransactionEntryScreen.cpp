@@ -1,6 +1,5 @@
 #include "TransactionEntryScreen.h"
 
-#include "BillPrinting.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
@@ -52,7 +51,8 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
                                QStringLiteral("tabmast"),
                                QStringLiteral("tcode"),
                                QStringLiteral("tno"),
-                               QStringLiteral("tno")});
+                               QStringLiteral("tno"),
+                               false});
     m_itemBox = addListField(QStringLiteral("cmbItem"),
                              QStringLiteral("item"),
                              QStringLiteral("Item"),
@@ -72,14 +72,13 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
     buildTableList();
     m_panel = new OrderPanel(db, this);
     bodyLayout()->addWidget(m_panel, 3);
+    // Its commands re-read the order lines: not while one is being added or edited.
+    setBrowseModeOnly(m_panel);
     m_panel->loadLists();
     connect(m_panel,
             &OrderPanel::ordersChanged,
             this,
             &TransactionEntryScreen::reloadAfterOrdersChanged);
-    connect(m_panel, &OrderPanel::billPrepared, this, [this](qint64 billNumber) {
-        BillPrinting::print(m_db, billNumber, InvoicePrintLog::Location::TransactionEntries);
-    });
     connect(m_panel, &OrderPanel::panelClosed, this, [this] {
         focusCommand(QStringLiteral("cmdAdd"));
     });
@@ -173,19 +172,11 @@ bool TransactionEntryScreen::beforeWrite()
     if (!StayraLink::isRoom(table))
         return true;
     const StayraLink::Lookup lookup = StayraLink::findGuest(table);
-    switch (lookup.status) {
-    case StayraLink::Status::Found:
+    if (lookup.status == StayraLink::Status::Found)
         return true;
-    case StayraLink::Status::NotFound:
-        Dialogs::message(QStringLiteral("Cannot save Room not Checked-In.."));
-        return false;
-    case StayraLink::Status::NotConfigured:
-        Dialogs::message(QStringLiteral("Stayra Connection string not found..."));
-        return false;
-    case StayraLink::Status::Failed:
-        Dialogs::message(lookup.error.text());
-        return false;
-    }
+    Dialogs::message(lookup.status == StayraLink::Status::NotFound
+                         ? QStringLiteral("Cannot save Room not Checked-In..")
+                         : StayraLink::failureMessage(lookup));
     return false;
 }
 
@@ -204,7 +195,7 @@ void TransactionEntryScreen::openTableIfFree(qint64 tableCode)
             return;
         const QString openingTime = Clock::time().toString(QStringLiteral("hh:mm AP"));
         qint64 persons = 0;
-        while (persons == 0)
+        while (persons < 1)
             persons = Numbers::leadingWhole(Dialogs::input(QStringLiteral("Persons ? ")));
         book.openTable(tableCode, persons, openingTime);
     } catch (const DbError &error) {

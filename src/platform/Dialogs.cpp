@@ -14,6 +14,7 @@ struct Script
     bool active = false;
     QQueue<QVariant> answers;
     QList<Call> calls;
+    int unanswered = 0;
 };
 
 Script &script()
@@ -32,8 +33,13 @@ QVariant nextAnswer(Kind kind, const QString &text, const QString &title, Icon i
     script().calls.append({kind, text, title, icon});
     if (script().answers.isEmpty()) {
         qWarning("Dialogs: no scripted answer for \"%s\"", qPrintable(text));
+        // A command that asks until it gets an answer would never end in a test that forgot
+        // one: stop the test loudly instead.
+        if (++script().unanswered > 100)
+            qFatal("Dialogs: %d questions in a row without a scripted answer", script().unanswered);
         return {};
     }
+    script().unanswered = 0;
     return script().answers.dequeue();
 }
 
@@ -113,6 +119,7 @@ void setScripted(bool scripted)
     script().active = scripted;
     script().answers.clear();
     script().calls.clear();
+    script().unanswered = 0;
 }
 
 void queueAnswer(const QVariant &answer)

@@ -156,7 +156,7 @@ protected:
     // After the blank record is added: the code proposal and the focus.
     virtual void prepareNewRecord(const QVariant &proposedCode);
     virtual QWidget *editFocusWidget() const;
-    // Before Update writes; false stops it (the hook has said why).
+    // Before Update takes the boxes into the record; false stops it (the hook has said why).
     virtual bool beforeWrite();
     virtual void afterWrite(bool added);
     virtual QWidget *resizeFocusWidget() const;

@@ -180,7 +180,8 @@ bool RecordEditor::collectChanges()
 void RecordEditor::updateRecord()
 {
     try {
-        if (!collectChanges() || !beforeWrite())
+        // The screen's own check first, so that a refused save leaves nothing pending.
+        if (!beforeWrite() || !collectChanges())
             return;
         m_cursor->write();
         const bool added = m_adding;

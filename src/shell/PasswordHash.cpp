@@ -51,7 +51,7 @@ bool matches(const QString &stored, const QString &typed)
 {
     const QString value = stored.trimmed();
     if (!isHashed(value))
-        return value == typed.trimmed();
+        return value == typed;
     const QStringList parts = value.split(u'$');
     if (parts.size() != 4)
         return false;

@@ -47,7 +47,8 @@ UserMasterScreen::UserMasterScreen(QWidget *parent)
     query.table = QStringLiteral("loguser");
     query.orderBy = QStringLiteral("uid");
     if (!m_superUser) {
-        query.where = QStringLiteral("uid = ?");
+        // Older files keep the fixed-width blanks after the id.
+        query.where = QStringLiteral("rtrim(uid) = rtrim(?)");
         query.values = {AppState::instance().UserId};
     }
     openRecords(AppState::instance().DataConnection, query);

@@ -64,6 +64,7 @@ private slots:
     void prepareBillStoresPrintsAndLogs();
     void prepareBillRefusalKeepsThePanel();
     void billOnScreenWaitsForThePrintButton();
+    void failedPrintKeepsTheBillAndThePanel();
 };
 
 void TestTransactionEntry::firstLineOpensTheTable()
@@ -117,8 +118,14 @@ void TestTransactionEntry::roomLines()
                       "click:cmdAdd pick:cmbTable:101 pick:cmbItem:Naan answer:1 click:cmdUpdate");
     QCOMPARE(ScreenDriver::takeMessages(), message.isEmpty() ? QStringList() : QStringList(message));
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 3"), saved);
-    // A refused line leaves the screen in add mode with the line still to be mended.
+    // A refused line leaves the screen in add mode with the line still to be mended, and the
+    // order panel, whose commands re-read the lines, out of reach meanwhile.
     QCOMPARE(fixture.screen->isAdding(), saved == 0);
+    QCOMPARE(fixture.screen->orderPanel()->isEnabled(), saved != 0);
+    if (saved == 0) {
+        ScreenDriver::run(fixture.screen, "click:cmdCancel");
+        QCOMPARE(fixture.count("SELECT count(*) FROM bill1"), 2);
+    }
 }
 
 void TestTransactionEntry::quantityNumbersOnly()
@@ -355,6 +362,22 @@ void TestTransactionEntry::billOnScreenWaitsForThePrintButton()
     QCOMPARE(window->tag(), QStringLiteral("Invoice - 1"));
     QCOMPARE(fixture.count("SELECT count(*) FROM InvoicePrintRep"), 0);
     delete window;
+}
+
+void TestTransactionEntry::failedPrintKeepsTheBillAndThePanel()
+{
+    TransactionFixture fixture;
+    WriteIniValue("Database", "Output", "1");
+    WriteIniValue("Options", "BillPrinter", "No Such Printer");
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh2"), Qt::LeftButton);
+    const QStringList messages = ScreenDriver::takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains("No Such Printer"), qPrintable(messages[0]));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill WHERE billno = 1"), 2);
+    QCOMPARE(fixture.count("SELECT count(*) FROM InvoicePrintRep"), 0);
 }
 
 QTEST_MAIN(TestTransactionEntry)

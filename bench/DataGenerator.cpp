@@ -34,7 +34,7 @@ void DataGenerator::writeMasters()
     for (int t = 1; t <= m_size.tables; ++t)
         Sql::exec(m_db,
                   "INSERT INTO tabmast (tcode, tno, flag, persons, disc) VALUES (?, ?, 0, 0, 0)",
-                  {t, QString("T%1").arg(t)});
+                  {t, QString("Table %1").arg(t)});
     for (int c = 1; c <= m_size.customers; ++c)
         Sql::exec(m_db,
                   "INSERT INTO customer (cucode, cuname, discperc) VALUES (?, ?, ?)",

@@ -22,6 +22,7 @@ public:
 
     void writeMasters();
     void writeBills();
+    // Table names are longer than three characters, which would make them hotel rooms.
     // Occupies tables 1..count with running orders, the first one holding firstTableLines lines.
     void occupyTables(int count, int firstTableLines, int otherLines);
 

@@ -393,9 +393,13 @@ void TestReportEngine::printsToTheCupsPdfQueue()
 {
     const QString queue = qEnvironmentVariable("ORVAN_CUPS_QUEUE");
     const QString output = qEnvironmentVariable("ORVAN_CUPS_OUTPUT");
-    if (queue.isEmpty() || output.isEmpty())
+    if (queue.isEmpty() || output.isEmpty()) {
+        // CI installs and starts CUPS itself: there a missing queue is a fault, not a skip.
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            QFAIL("No CUPS-PDF queue although CI sets one up (scripts/cups-pdf.sh)");
         QSKIP(
             "No CUPS-PDF queue (ORVAN_CUPS_QUEUE, ORVAN_CUPS_OUTPUT): scripts/test.sh sets one up");
+    }
     TestFolder folder;
     const QDir outputDir(output);
     const QStringList before = outputDir.entryList({"*.pdf"}, QDir::Files);

@@ -20,6 +20,8 @@ public:
 
     // Opens the order panel on the table of the list's current row.
     void openSelectedTable();
+    // Room for the order panel beside the line editor from the start.
+    QSize sizeHint() const override { return {1180, 640}; }
 
 protected:
     void beforeAddNew() override;

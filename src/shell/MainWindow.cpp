@@ -37,6 +37,9 @@ MainWindow::MainWindow(QWidget *parent)
     connect(m_menus, &MainMenus::chosen, this, &MainWindow::choose);
     connect(&SkinEngine::instance(), &SkinEngine::changed, this, &MainWindow::dress);
     load();
+    // The signed-in user's menus from the start, whether or not the desktop activates the
+    // window at once: no menu item is open to a user whose rights do not allow it.
+    refreshForUser();
 }
 
 MainWindow::~MainWindow()

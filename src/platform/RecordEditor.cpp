@@ -578,6 +578,14 @@ void RecordEditor::closeEvent(QCloseEvent *event)
 {
     if (!m_unloaded) {
         m_unloaded = true;
+        // An add or an edit still open is unfinished work: it goes with the screen, and only
+        // it (a change made in browse mode, such as a list picked, is still written).
+        if (!isBrowsing()) {
+            try {
+                m_cursor->discard();
+            } catch (const DbError &) {
+            }
+        }
         unloadRecords();
     }
     QWidget::closeEvent(event);

@@ -65,6 +65,7 @@ private slots:
     void prepareBillRefusalKeepsThePanel();
     void billOnScreenWaitsForThePrintButton();
     void failedPrintKeepsTheBillAndThePanel();
+    void closingMidEditLosesOnlyThatEdit();
 };
 
 void TestTransactionEntry::firstLineOpensTheTable()
@@ -378,6 +379,16 @@ void TestTransactionEntry::failedPrintKeepsTheBillAndThePanel()
     QVERIFY(panel->isVisible());
     QCOMPARE(fixture.count("SELECT count(*) FROM bill WHERE billno = 1"), 2);
     QCOMPARE(fixture.count("SELECT count(*) FROM InvoicePrintRep"), 0);
+}
+
+void TestTransactionEntry::closingMidEditLosesOnlyThatEdit()
+{
+    TransactionFixture fixture;
+    ScreenDriver::run(fixture.screen, "click:cmdAdd pick:cmbTable:T2 pick:cmbItem:Naan type:9:4");
+    fixture.screen->close();
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1"), 2);
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno IS NULL OR item IS NULL"), 0);
 }
 
 QTEST_MAIN(TestTransactionEntry)

@@ -97,6 +97,7 @@ private slots:
     void missingSkinIsReportedOnce();
     void tiling();
     void aboutBox();
+    void rightsHoldBeforeTheWindowIsActive();
 };
 
 void TestMainWindow::initTestCase()
@@ -294,6 +295,18 @@ void TestMainWindow::aboutBox()
 
     QTest::keyClick(about, Qt::Key_Escape);
     QCOMPARE(open.frames().size(), 0);
+}
+
+void TestMainWindow::rightsHoldBeforeTheWindowIsActive()
+{
+    ShellFixture fixture;
+    ShellFixture::addUser("CASHIER", PasswordHash::make("pw"), " 01", "00 06 14");
+    QCOMPARE(ShellFixture::signIn("CASHIER", "pw"), LogonCommand::Outcome::SignedIn);
+    // A desktop may show the window without activating it: the rights hold all the same.
+    MainWindow window;
+    QVERIFY(window.menus()->action("Transaction Entries")->isEnabled());
+    QVERIFY(!window.menus()->action("Item Master")->isEnabled());
+    QCOMPARE(window.findChild<QLabel *>("panelUser")->text(), QStringLiteral("User : CASHIER"));
 }
 
 QTEST_MAIN(TestMainWindow)

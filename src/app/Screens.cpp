@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "AppState.h"
+#include "BillPrinting.h"
 #include "CompanyMasterScreen.h"
 #include "DocumentDesigner.h"
 #include "MasterScreens.h"
@@ -29,7 +30,14 @@ void registerAll()
                   true,
                   true});
     // The report window and the designer keep the engine's own looks.
-    registry.add(QStringLiteral("frmPrint"), {[] { return new ReportWindow; }, false, false});
+    registry.add(QStringLiteral("frmPrint"),
+                 {[] {
+                      auto *window = new ReportWindow;
+                      BillPrinting::logPrintsOf(window);
+                      return window;
+                  },
+                  false,
+                  false});
     registry.add(QStringLiteral("frmDesg"), {[] { return new DocumentDesigner; }, false, false});
 }
 

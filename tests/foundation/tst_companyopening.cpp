@@ -1,7 +1,7 @@
 #include "CompanyDirectory.h"
 #include "CompanyList.h"
-#include "CompanyOpening.h"
 #include "DataFile.h"
+#include "DataFileRecovery.h"
 #include "Dialogs.h"
 #include "FirstRun.h"
 #include "Settings.h"

@@ -1,5 +1,5 @@
+#include "FormRights.h"
 #include "MasterFixture.h"
-#include "Rights.h"
 #include "ScreenDriver.h"
 #include "Sql.h"
 #include "SystemBeep.h"

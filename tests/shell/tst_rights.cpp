@@ -1,5 +1,5 @@
+#include "FormRights.h"
 #include "MenuTable.h"
-#include "Rights.h"
 
 #include <QPushButton>
 #include <QSet>

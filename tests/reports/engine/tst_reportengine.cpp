@@ -2,6 +2,7 @@
 #include "PdfText.h"
 #include "Report.h"
 #include "ReportError.h"
+#include "ReportPrinter.h"
 #include "ReportPrinterSettings.h"
 #include "SampleBill.h"
 #include "Settings.h"
@@ -237,7 +238,7 @@ void TestReportEngine::unknownPrinterIsRefused()
     auto report = salesReport(2);
     const QString before = report->printerName();
     try {
-        report->selectPrinter("winspool", "No Such Printer 42", "Ne00:");
+        ReportPrinter::select(*report, "winspool", "No Such Printer 42", "Ne00:");
         QFAIL("an unknown printer must be refused");
     } catch (const ReportError &error) {
         QCOMPARE(error.number(), int(ReportError::UnknownPrinter));
@@ -246,8 +247,8 @@ void TestReportEngine::unknownPrinterIsRefused()
     // A layout naming a printer this computer lacks does not print elsewhere either.
     auto named = Report::fromText("[page]\nprinter = Back Office\n[detail]\n${billno}\n");
     named->setData(salesRows(1));
-    QVERIFY_THROWS_EXCEPTION(ReportError, named->print());
-    report->selectPrinter("", "", ""); // an empty name keeps the layout's own printer
+    QVERIFY_THROWS_EXCEPTION(ReportError, ReportPrinter::print(*named));
+    ReportPrinter::select(*report, "", "", ""); // an empty name keeps the layout's own printer
     QCOMPARE(report->printerName(), before);
 }
 
@@ -334,7 +335,7 @@ void TestReportEngine::billLayoutPrintsTheBill()
         report->setPaperSize(paper);
     const QString pdf = folder.filePath("bill.pdf");
     report->setPrintToFile(pdf);
-    report->print();
+    ReportPrinter::print(*report);
     const QString text = squeezed(pdfText(pdf));
     QVERIFY2(text.contains("Hotel Blue Lotus"), qPrintable(text));
     QVERIFY(text.contains("Bill No. 4711"));
@@ -405,9 +406,9 @@ void TestReportEngine::printsToTheCupsPdfQueue()
     const QStringList before = outputDir.entryList({"*.pdf"}, QDir::Files);
     auto report = Report::open(layoutPath("Bill.rpt"));
     report->setData(sampleBill(8642));
-    report->selectPrinter(QString(), queue, QString());
+    ReportPrinter::select(*report, QString(), queue, QString());
     QCOMPARE(report->printerName(), queue);
-    report->print();
+    ReportPrinter::print(*report);
 
     QString printed;
     QTRY_VERIFY_WITH_TIMEOUT(

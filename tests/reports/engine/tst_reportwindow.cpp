@@ -3,7 +3,6 @@
 #include "DataFile.h"
 #include "Dialogs.h"
 #include "DocumentDesigner.h"
-#include "InvoicePrintLog.h"
 #include "MemoryRows.h"
 #include "PdfText.h"
 #include "Report.h"
@@ -19,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestReportWindow : public QObject
@@ -27,10 +27,7 @@ class TestReportWindow : public QObject
 private slots:
     void init();
     void cleanup();
-    void printPressesAreLogged_data();
-    void printPressesAreLogged();
-    void aFailedPrintLogsNothing();
-    void aFailingLogIsShownAndThePrintGoesOn();
+    void printAnnouncesTheReportsTag();
     void designerCancelDoesNothing();
     void designerShowsAndSavesALayout();
     void designerReportsFilesItCannotUse();
@@ -55,11 +52,6 @@ void pressPrint(ReportWindow &window)
     QTest::mouseClick(window.findChild<QPushButton *>("cmdPrint"), Qt::LeftButton);
 }
 
-int logRows(const QSqlDatabase &db)
-{
-    return Sql::scalar(db, "SELECT count(*) FROM InvoicePrintRep").toInt();
-}
-
 } // namespace
 
 void TestReportWindow::init()
@@ -79,74 +71,25 @@ void TestReportWindow::cleanup()
     m_folder.reset();
 }
 
-void TestReportWindow::printPressesAreLogged_data()
+void TestReportWindow::printAnnouncesTheReportsTag()
 {
-    QTest::addColumn<QString>("tag");
-    QTest::addColumn<int>("presses");
-    QTest::addColumn<int>("location"); // 0: no rows
-    QTest::addRow("from transaction entries, twice")
-        << InvoicePrintLog::tag(InvoicePrintLog::Location::TransactionEntries, 125) << 2 << 1;
-    QTest::addRow("from bill correction") << "Invoice1- 125" << 1 << 2;
-    QTest::addRow("a sales report") << "" << 1 << 0;
-    QTest::addRow("a receipt") << "Receipt 125" << 1 << 0;
-    QTest::addRow("no bill number") << "Invoice - " << 1 << 0;
-}
-
-void TestReportWindow::printPressesAreLogged()
-{
-    QFETCH(QString, tag);
-    QFETCH(int, presses);
-    QFETCH(int, location);
     const QString pdf = m_folder->filePath("printed.pdf");
     ReportWindow window;
-    window.setReport(billReport(pdf), tag);
-    window.show();
-    for (int press = 0; press < presses; ++press)
-        pressPrint(window);
-
-    QVERIFY(Dialogs::takeCalls().isEmpty());
-    QVERIFY(squeezed(pdfText(pdf)).contains("Bill No. 125")); // the print happened
-    QSqlQuery rows = Sql::exec(m_db,
-                               "SELECT PDate, PTime, USID, Location, Mode, RegNo "
-                               "FROM InvoicePrintRep");
-    int count = 0;
-    while (rows.next()) {
-        ++count;
-        QCOMPARE(rows.value(0).toString(), QStringLiteral("2024-03-05"));
-        QCOMPARE(rows.value(1).toString(), QStringLiteral("21:07"));
-        QCOMPARE(rows.value(2).toString(), QStringLiteral("CASHIER"));
-        QCOMPARE(rows.value(3).toInt(), location);
-        QCOMPARE(rows.value(4).toInt(), 2);
-        QCOMPARE(rows.value(5).toLongLong(), 125);
-    }
-    QCOMPARE(count, location == 0 ? 0 : presses);
-}
-
-void TestReportWindow::aFailedPrintLogsNothing()
-{
-    auto report = Report::fromText("[page]\nprinter = No Such Queue\n[detail]\n${billno}\n");
-    report->setData(sampleBill(125));
-    ReportWindow window;
-    window.setReport(report, "Invoice - 125");
-    pressPrint(window);
-    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
-    QCOMPARE(calls.size(), 1);
-    QVERIFY(calls[0].text.startsWith(QString::number(ReportError::UnknownPrinter) + "  "));
-    QCOMPARE(logRows(m_db), 0);
-}
-
-void TestReportWindow::aFailingLogIsShownAndThePrintGoesOn()
-{
-    Sql::exec(m_db, "DROP TABLE InvoicePrintRep");
-    const QString pdf = m_folder->filePath("printed.pdf");
-    ReportWindow window;
+    QSignalSpy printed(&window, &ReportWindow::printed);
     window.setReport(billReport(pdf), "Invoice - 125");
     pressPrint(window);
-    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
-    QCOMPARE(calls.size(), 1);
-    QVERIFY2(QRegularExpression("^\\d+  .*InvoicePrintRep").match(calls[0].text).hasMatch(),
-             qPrintable(calls[0].text));
-    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(printed.at(0).at(0).toString(), QStringLiteral("Invoice - 125"));
+    QVERIFY(squeezed(pdfText(pdf)).contains("Bill No. 125"));
+
+    // A print that failed is no print: nothing is announced.
+    auto failing = Report::fromText("[page]\nprinter = No Such Queue\n[detail]\n${billno}\n");
+    failing->setData(sampleBill(125));
+    window.setReport(failing, "Invoice - 125");
+    pressPrint(window);
+    QCOMPARE(printed.size(), 1);
+    QVERIFY(Dialogs::takeCalls().value(0).text.startsWith(
+        QString::number(ReportError::UnknownPrinter) + "  "));
 }
 
 void TestReportWindow::designerCancelDoesNothing()

@@ -1,13 +1,8 @@
-#include "Rights.h"
+#include "FormRights.h"
 
 #include "AppState.h"
 
 #include <QWidget>
-
-bool HasRight(const QString &rights, const QString &code)
-{
-    return rights.contains(code);
-}
 
 void ApplyFormRights(QWidget *screen)
 {

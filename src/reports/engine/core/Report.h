@@ -20,8 +20,11 @@ class ReportRows;
 //   report->discardSavedData();
 //   report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(query)));
 //   report->setText("Heading", "Sale Report from ...");
-//   report->selectPrinter(driver, "Counter", port);   // unknown name: error, never another
-//   report->print();                                   // no prompt
+//   ReportPrinter::select(*report, driver, "Counter", port);  // unknown name: error
+//   ReportPrinter::print(*report);                             // no prompt
+//
+// Printers are a matter of the desktop's print system, so choosing and printing live beside the
+// screens (ReportPrinter); the report itself only carries the chosen printer's name.
 class Report
 {
 public:
@@ -39,12 +42,11 @@ public:
     const ReportRows *data() const { return m_rows.get(); }
     void setText(const QString &name, const QString &value);
 
-    // The printer by its name (a CUPS queue; driver and port have no meaning on Linux). An empty
-    // name keeps the layout's own printer. An unknown name is refused.
-    void selectPrinter(const QString &driver, const QString &name, const QString &port);
-    // The chosen printer, else the layout's, else the system's default; empty when none.
+    // The printer chosen for this report by name (a CUPS queue), unchecked: ReportPrinter::select
+    // checks it against the printers there are. An empty name keeps the layout's own printer.
+    void setPrinterName(const QString &name);
+    // The chosen printer, else the layout's; empty when neither names one.
     QString printerName() const;
-    static QStringList availablePrinters();
 
     // Paper and orientation by our codes (PaperCodes); an unknown code is refused.
     void setPaperSize(int code);
@@ -55,9 +57,6 @@ public:
     // Prints go to this PDF file instead of a printer (no printer on the machine, and tests).
     void setPrintToFile(const QString &pdfPath) { m_printToFile = pdfPath; }
     QString printToFile() const { return m_printToFile; }
-
-    // Prints on the report's printer without asking anything.
-    void print() const;
     // Paints every page on the device (a PDF writer, a printer, the viewer's preview).
     int render(QPagedPaintDevice *device) const;
     QPageLayout pageLayout() const;
@@ -68,11 +67,14 @@ public:
 
 private:
     explicit Report(ReportLayout layout);
-    QString printerToUse() const; // throws when there is none or it is unknown
     QHash<QString, QString> texts() const;
     QByteArray rtf() const;
+
+public:
+    // Throws ReportError when the file cannot be written.
     static void checkWritable(const QString &path);
 
+private:
     ReportLayout m_layout;
     std::shared_ptr<const ReportRows> m_rows;
     QHash<QString, QString> m_texts;

@@ -2,7 +2,6 @@
 
 #include "CompanyDirectory.h"
 #include "DataFile.h"
-#include "Dialogs.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
 #include "TableExists.h"
@@ -69,22 +68,19 @@ OpenCompanyResult failure(OpenCompanyResult result, const DbError &error)
 
 } // namespace
 
-OpenCompanyResult OpenCompany(CompanyDirectory &directory, const QString &companyName)
+OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory, const QString &companyName)
 {
     OpenCompanyResult result;
     try {
         std::optional<CompanyRecord> company = directory.findByName(companyName);
         if (!company) {
-            Dialogs::message(QStringLiteral("Cannot Load Company Details"));
+            result.status = OpenCompanyResult::Status::UnknownCompany;
             return result;
         }
         result.companyRowId = company->rowId;
         if (company->dataFile.trimmed().isEmpty()) {
-            Dialogs::message(QStringLiteral("Server Not specified Please Provide Server Details "));
-            SelectDataFile(directory, company->rowId);
-            company = directory.findByName(companyName);
-            if (!company)
-                return result;
+            result.status = OpenCompanyResult::Status::NoDataFile;
+            return result;
         }
         CompanyDetails &details = result.details;
         details.dataFile = resolvedPath(company->dataFile.trimmed());
@@ -109,42 +105,4 @@ OpenCompanyResult OpenCompany(CompanyDirectory &directory, const QString &compan
     } catch (const DbError &error) {
         return failure(result, error);
     }
-}
-
-bool SelectDataFile(CompanyDirectory &directory, qint64 companyRowId)
-{
-    const QString file = Dialogs::openFile(QStringLiteral("Select Data File Name"),
-                                           QStringLiteral("Orvan data files (*.db)"));
-    if (file.isEmpty())
-        return false;
-    bool isDirectory = true; // a file SQLite cannot read is no data file either
-    try {
-        isDirectory = TableExists(file, QStringLiteral("DRCOMP"));
-    } catch (const DbError &) {
-    }
-    if (isDirectory) {
-        Dialogs::message(QStringLiteral("Please select correct data file, Try Again later!"),
-                         QString(),
-                         Dialogs::Icon::Critical);
-        return false;
-    }
-    directory.setDataFile(companyRowId, file);
-    Dialogs::message(QStringLiteral("Data File Selected Successfully.."));
-    return true;
-}
-
-void RecoverDataFile(CompanyDirectory &directory, qint64 companyRowId, const DbError &error)
-{
-    const QString question = error.text()
-                             + QStringLiteral(";\n Click \"Yes\" if you like to "
-                                              "select Data File or else Click \"No\" "
-                                              "to continue with default Data ?");
-    if (Dialogs::question(question)) {
-        SelectDataFile(directory, companyRowId);
-        return;
-    }
-    const QString fallback = CompanyOpening::defaultDataFile();
-    if (!QFileInfo::exists(fallback))
-        CompanyOpening::createDataFile(fallback, false);
-    directory.setDataFile(companyRowId, fallback);
 }

@@ -4,6 +4,8 @@
 
 #include <QSqlDatabase>
 
+class ReportWindow;
+
 // Prints a stored bill through the bill layout (Bill.rpt beside the program): straight to the
 // bill printer when Database/Output says so, logging the print, or into the report window,
 // whose print button logs it. A failure is shown to the cashier; the bill stays stored.
@@ -11,6 +13,10 @@ namespace BillPrinting {
 
 // Returns true when the bill was printed or shown.
 bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location location);
+
+// Every print of a bill from this report window (a bill's tag) adds its row to the invoice
+// print log on the signed-in company's data file; a failure to log is shown, the print stands.
+void logPrintsOf(ReportWindow *window);
 
 // Direct prints go to this PDF file instead of a printer (a counter without a printer, tests).
 void setPrintToFile(const QString &pdfPath);

@@ -8,6 +8,7 @@
 #include "Numbers.h"
 #include "ProgramFolder.h"
 #include "Report.h"
+#include "ReportPrinter.h"
 #include "ReportWindow.h"
 #include "Settings.h"
 
@@ -35,7 +36,8 @@ std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
     report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(rows)));
     const QString printer = ReadIniValue(QStringLiteral("Options"), QStringLiteral("BillPrinter"));
     if (!printer.isEmpty())
-        report->selectPrinter(ReadIniValue(QStringLiteral("Options"), QStringLiteral("Driver")),
+        ReportPrinter::select(*report,
+                              ReadIniValue(QStringLiteral("Options"), QStringLiteral("Driver")),
                               printer,
                               ReadIniValue(QStringLiteral("Options"), QStringLiteral("Port")));
     if (!printFile().isEmpty())
@@ -52,9 +54,13 @@ bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location 
         if (Numbers::leadingNumber(
                 ReadIniValue(QStringLiteral("Database"), QStringLiteral("Output")))
             != 0) {
-            report->print();
+            ReportPrinter::print(*report);
             // Logged only once the print went out.
-            InvoicePrintLog::write(db, location, InvoicePrintLog::Mode::Direct, billNumber);
+            InvoicePrintLog::write(db,
+                                   location,
+                                   InvoicePrintLog::Mode::Direct,
+                                   billNumber,
+                                   AppState::instance().UserId);
         } else {
             ReportWindow::showReport(QStringLiteral("Report"),
                                      report,
@@ -65,6 +71,24 @@ bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location 
         Dialogs::message(error.text());
         return false;
     }
+}
+
+void logPrintsOf(ReportWindow *window)
+{
+    QObject::connect(window, &ReportWindow::printed, window, [](const QString &tag) {
+        const auto bill = InvoicePrintLog::readTag(tag);
+        if (!bill)
+            return;
+        try {
+            InvoicePrintLog::write(AppState::instance().DataConnection,
+                                   bill->location,
+                                   InvoicePrintLog::Mode::ReportWindow,
+                                   bill->billNo,
+                                   AppState::instance().UserId);
+        } catch (const DbError &error) {
+            Dialogs::message(error.text());
+        }
+    });
 }
 
 void setPrintToFile(const QString &pdfPath)

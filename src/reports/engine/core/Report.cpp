@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTextDocument>
 
@@ -51,48 +49,15 @@ QHash<QString, QString> Report::texts() const
     return m_texts;
 }
 
-QStringList Report::availablePrinters()
+void Report::setPrinterName(const QString &name)
 {
-    return QPrinterInfo::availablePrinterNames();
-}
-
-void Report::selectPrinter(const QString &, const QString &name, const QString &)
-{
-    const QString wanted = name.trimmed();
-    if (wanted.isEmpty())
-        return;
-    if (!availablePrinters().contains(wanted)) {
-        throw ReportError(ReportError::UnknownPrinter,
-                          QStringLiteral("There is no printer named \"%1\" on this computer")
-                              .arg(wanted));
-    }
-    m_printer = wanted;
+    if (!name.trimmed().isEmpty())
+        m_printer = name.trimmed();
 }
 
 QString Report::printerName() const
 {
-    if (!m_printer.isEmpty())
-        return m_printer;
-    if (!m_layout.printer.isEmpty())
-        return m_layout.printer;
-    return QPrinterInfo::defaultPrinterName();
-}
-
-QString Report::printerToUse() const
-{
-    const QString name = printerName();
-    if (name.isEmpty()) {
-        throw ReportError(ReportError::NoPrinter,
-                          QStringLiteral("No printer is set up on this computer: add one in the "
-                                         "system's printer settings"));
-    }
-    // QPrinter would quietly take the default printer for a name it does not know.
-    if (!availablePrinters().contains(name)) {
-        throw ReportError(ReportError::UnknownPrinter,
-                          QStringLiteral("There is no printer named \"%1\" on this computer")
-                              .arg(name));
-    }
-    return name;
+    return m_printer.isEmpty() ? m_layout.printer : m_printer;
 }
 
 void Report::setPaperSize(int code)
@@ -131,21 +96,6 @@ int Report::render(QPagedPaintDevice *device) const
 {
     const ReportComposer composer(m_layout, m_rows.get(), texts());
     return ReportRenderer(composer, m_layout, m_paper, m_orientation).paint(device);
-}
-
-void Report::print() const
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (m_printToFile.isEmpty()) {
-        printer.setPrinterName(printerToUse());
-    } else {
-        checkWritable(m_printToFile);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_printToFile);
-    }
-    printer.setDocName(QFileInfo(m_layout.fileName).completeBaseName());
-    printer.setFullPage(false);
-    render(&printer);
 }
 
 void Report::checkWritable(const QString &path)

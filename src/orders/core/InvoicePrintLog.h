@@ -25,6 +25,7 @@ public:
     // The bill a tag names; nothing for the tag of any other report.
     static std::optional<Bill> readTag(const QString &tag);
 
-    // One row: today, the time now (hours and minutes), the signed-in user. Throws DbError.
-    static void write(const QSqlDatabase &db, Location location, Mode mode, qint64 billNo);
+    // One row: today, the time now (hours and minutes), the user who printed. Throws DbError.
+    static void write(
+        const QSqlDatabase &db, Location location, Mode mode, qint64 billNo, const QString &userId);
 };

@@ -1,8 +1,8 @@
 #include "LogonCommand.h"
 
 #include "AppState.h"
-#include "CompanyOpening.h"
 #include "DataFile.h"
+#include "DataFileRecovery.h"
 #include "Dialogs.h"
 #include "PasswordStore.h"
 #include "Settings.h"
@@ -32,6 +32,8 @@ LogonCommand::Outcome LogonCommand::openCompany(const LogonRequest &request,
     case OpenCompanyResult::Status::Opened:
         return Outcome::SignedIn;
     case OpenCompanyResult::Status::Stopped:
+    case OpenCompanyResult::Status::UnknownCompany: // OpenCompany has said so already
+    case OpenCompanyResult::Status::NoDataFile:
         return Outcome::Stay;
     case OpenCompanyResult::Status::NeedsRecovery:
         try {

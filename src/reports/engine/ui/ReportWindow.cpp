@@ -1,10 +1,9 @@
 #include "ReportWindow.h"
 
-#include "AppState.h"
 #include "DbError.h"
 #include "Dialogs.h"
-#include "InvoicePrintLog.h"
 #include "Report.h"
+#include "ReportPrinter.h"
 #include "ScreenRegistry.h"
 
 #include <QComboBox>
@@ -70,9 +69,15 @@ ReportWindow *ReportWindow::shared()
 {
     if (auto *opened = qobject_cast<ReportWindow *>(ScreenRegistry::instance().open(FormName)))
         return opened;
+    // Without a main window (a test, a tool) the window still comes from the registry's factory,
+    // so that whoever follows its prints is attached to it.
     static QPointer<ReportWindow> own;
-    if (!own)
-        own = new ReportWindow();
+    if (!own) {
+        const ScreenRegistry::Entry *entry = ScreenRegistry::instance().entry(FormName);
+        own = entry ? qobject_cast<ReportWindow *>(entry->create()) : nullptr;
+        if (!own)
+            own = new ReportWindow();
+    }
     return own;
 }
 
@@ -125,22 +130,12 @@ void ReportWindow::printReport()
     if (!m_report)
         return;
     try {
-        m_report->print();
+        ReportPrinter::print(*m_report);
     } catch (const DbError &error) {
         Dialogs::message(error.text());
-        return; // nothing printed, so nothing is logged
+        return; // nothing printed, so nothing is announced
     }
-    const auto bill = InvoicePrintLog::readTag(m_tag);
-    if (!bill)
-        return;
-    try {
-        InvoicePrintLog::write(AppState::instance().DataConnection,
-                               bill->location,
-                               InvoicePrintLog::Mode::ReportWindow,
-                               bill->billNo);
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
-    }
+    emit printed(m_tag);
 }
 
 void ReportWindow::exportReport()

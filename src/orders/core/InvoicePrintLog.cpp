@@ -1,6 +1,5 @@
 #include "InvoicePrintLog.h"
 
-#include "AppState.h"
 #include "Clock.h"
 #include "Numbers.h"
 #include "Sql.h"
@@ -33,7 +32,8 @@ std::optional<InvoicePrintLog::Bill> InvoicePrintLog::readTag(const QString &tag
     return Bill{location, Numbers::leadingWhole(number)};
 }
 
-void InvoicePrintLog::write(const QSqlDatabase &db, Location location, Mode mode, qint64 billNo)
+void InvoicePrintLog::write(
+    const QSqlDatabase &db, Location location, Mode mode, qint64 billNo, const QString &userId)
 {
     const QDateTime now = Clock::now();
     Sql::exec(db,
@@ -41,7 +41,7 @@ void InvoicePrintLog::write(const QSqlDatabase &db, Location location, Mode mode
                              "RegNo) VALUES (?, ?, ?, ?, ?, ?)"),
               {now.date().toString(Qt::ISODate),
                now.time().toString(QStringLiteral("HH:mm")),
-               AppState::instance().UserId,
+               userId,
                int(location),
                int(mode),
                billNo});

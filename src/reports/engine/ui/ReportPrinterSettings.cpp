@@ -2,6 +2,7 @@
 
 #include "Numbers.h"
 #include "Report.h"
+#include "ReportPrinter.h"
 #include "Settings.h"
 
 namespace ReportPrinterSettings {
@@ -15,7 +16,7 @@ void apply(Report &report)
 {
     const QString printer = ReadIniValue(Section, QStringLiteral("Printer"));
     if (!printer.isEmpty())
-        report.selectPrinter(QString(), printer, QString());
+        ReportPrinter::select(report, QString(), printer, QString());
     const QString paper = ReadIniValue(Section, QStringLiteral("Paper"));
     if (!paper.isEmpty())
         report.setPaperSize(int(Numbers::leadingWhole(paper)));
@@ -26,7 +27,7 @@ void apply(Report &report)
 
 void save(const Report &report)
 {
-    WriteIniValue(Section, QStringLiteral("Printer"), report.printerName());
+    WriteIniValue(Section, QStringLiteral("Printer"), ReportPrinter::nameOf(report));
     WriteIniValue(Section, QStringLiteral("Paper"), QString::number(report.paperSize()));
     WriteIniValue(Section, QStringLiteral("Orient"), QString::number(report.orientation()));
 }

@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "PaperCodes.h"
 #include "Report.h"
+#include "ReportPrinter.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,7 +18,10 @@ bool runScripted(Report &report)
     if (answer.typeId() != QMetaType::QVariantMap)
         return false;
     const QVariantMap choice = answer.toMap();
-    report.selectPrinter(QString(), choice.value(QStringLiteral("printer")).toString(), QString());
+    ReportPrinter::select(report,
+                          QString(),
+                          choice.value(QStringLiteral("printer")).toString(),
+                          QString());
     if (choice.contains(QStringLiteral("paper")))
         report.setPaperSize(choice.value(QStringLiteral("paper")).toInt());
     if (choice.contains(QStringLiteral("orient")))
@@ -32,8 +36,8 @@ bool run(Report &report, QWidget *owner)
     if (Dialogs::isScripted())
         return runScripted(report);
     QPrinter printer(QPrinter::HighResolution);
-    if (!report.printerName().isEmpty())
-        printer.setPrinterName(report.printerName());
+    if (!ReportPrinter::nameOf(report).isEmpty())
+        printer.setPrinterName(ReportPrinter::nameOf(report));
     printer.setPageLayout(report.pageLayout());
     QPrintDialog dialog(&printer, owner);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
@@ -41,7 +45,7 @@ bool run(Report &report, QWidget *owner)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    report.selectPrinter(QString(), printer.printerName(), QString());
+    ReportPrinter::select(report, QString(), printer.printerName(), QString());
     // A paper our codes do not name keeps the report's own.
     if (const auto paper = PaperCodes::byPageSize(printer.pageLayout().pageSize()))
         report.setPaperSize(paper->code);

@@ -25,10 +25,12 @@ struct CompanyDetails
 struct OpenCompanyResult
 {
     enum class Status {
-        Opened,        // connection is open on the company's data file
-        Stopped,       // the user was told why; nothing else to do
-        NeedsRecovery, // the data file cannot be opened: offer RecoverDataFile
-        Failed         // any other failure, in error
+        Opened,         // connection is open on the company's data file
+        Stopped,        // the user was told why; nothing else to do
+        UnknownCompany, // the directory has no company of that name
+        NoDataFile,     // the company names no data file yet
+        NeedsRecovery,  // the data file cannot be opened: offer RecoverDataFile
+        Failed          // any other failure, in error
     };
     Status status = Status::Stopped;
     qint64 companyRowId = 0;
@@ -46,13 +48,8 @@ QString connectionText(const QString &dataFile);
 // A new data file with the schema, and the sample restaurant when withDemo is set.
 void createDataFile(const QString &path, bool withDemo);
 
+// Opens the company's data file and brings its schema up to date; asks nothing. A company
+// that is unknown or names no data file comes back with that status for the caller to handle.
+OpenCompanyResult open(CompanyDirectory &directory, const QString &companyName);
+
 } // namespace CompanyOpening
-
-OpenCompanyResult OpenCompany(CompanyDirectory &directory, const QString &companyName);
-
-// Lets the user point the company at another data file. Returns true when a file was stored.
-bool SelectDataFile(CompanyDirectory &directory, qint64 companyRowId);
-
-// After a data file failed to open: choose another file, or fall back to the default data file
-// (created with its schema when it does not exist).
-void RecoverDataFile(CompanyDirectory &directory, qint64 companyRowId, const DbError &error);

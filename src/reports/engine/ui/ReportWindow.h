@@ -12,8 +12,9 @@ class Report;
 
 // frmPrint, the report window: one report at a time in a paged viewer with zoom, a print and
 // an export button. One instance serves every caller: each sets its caption, its report and its
-// tag text. A bill's tag ("Invoice - n", "Invoice1- n") makes each print from here add a row to
-// the invoice print log; any other report carries an empty tag.
+// tag text, the report's identity. Every print from here is announced with that tag (printed()),
+// so that the bill side can log the prints of bills ("Invoice - n", "Invoice1- n") without the
+// window knowing about bills; any other report carries an empty tag.
 class ReportWindow : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,10 @@ public:
 public slots:
     void printReport();
     void exportReport();
+
+signals:
+    // The report went out to its printer; tag is the report's identity as set with it.
+    void printed(const QString &tag);
 
 private:
     void paintPreview(QPrinter *printer);

@@ -1,7 +1,7 @@
 #include "ScreenOpener.h"
 
 #include "Colours.h"
-#include "Rights.h"
+#include "FormRights.h"
 #include "ScreenRegistry.h"
 
 #include <QMdiArea>

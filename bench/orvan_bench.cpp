@@ -7,6 +7,7 @@
 #include "CompanyOpening.h"
 #include "DataFile.h"
 #include "DataGenerator.h"
+#include "DatabaseKeys.h"
 #include "OrderBook.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
@@ -89,8 +90,8 @@ int main(int argc, char *argv[])
             out << "generated " << rows << " bill rows in " << generation.elapsed() / 1000.0
                 << " s\n";
         }
-        WriteIniValue("Database", "STax", "5");
-        WriteIniValue("Database", "PerPerson", "100");
+        WriteIniValue(DatabaseKeys::TaxRate, "5");
+        WriteIniValue(DatabaseKeys::PerPerson, "100");
 
         QSqlDatabase db = DataFile::openExisting(path);
         Schema::ensureCompany(db);

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "Command.h"
 #include "DataFile.h"
 #include "Dialogs.h"
 #include "FirstRun.h"
@@ -16,12 +17,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orvan"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAN_VERSION));
 
-    try {
-        FirstRun::ensure();
-    } catch (const DbError &error) {
-        // The logon screen still opens; its company list tells what is missing.
-        Dialogs::message(error.text());
-    }
+    // On a failure the logon screen still opens; its company list tells what is missing.
+    Command::run(&FirstRun::ensure);
 
     Screens::registerAll();
 

@@ -5,6 +5,7 @@
 #include "CompanyOpening.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
+#include "SystemKeys.h"
 
 #include <QFileInfo>
 
@@ -12,7 +13,7 @@ namespace FirstRun {
 
 bool ensure()
 {
-    if (!ReadIniValue(QStringLiteral("SYSTEM"), QStringLiteral("SYSPATH")).isEmpty())
+    if (!ReadIniValue(SystemKeys::DirectoryPath).isEmpty())
         return false;
 
     const QString directoryPath = ProgramFolder::filePath(QStringLiteral("OrvanDirectory.db"));
@@ -37,7 +38,7 @@ bool ensure()
         }
     }
     // Written last, so that a failure above is tried again at the next start.
-    WriteIniValue(QStringLiteral("SYSTEM"), QStringLiteral("SYSPATH"), directoryPath);
+    WriteIniValue(SystemKeys::DirectoryPath, directoryPath);
     return true;
 }
 

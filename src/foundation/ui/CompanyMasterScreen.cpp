@@ -1,5 +1,6 @@
 #include "CompanyMasterScreen.h"
 
+#include "Command.h"
 #include "CompanyOpening.h"
 #include "DataFile.h"
 #include "Dialogs.h"
@@ -123,7 +124,7 @@ void CompanyMasterScreen::chooseDataFile()
                          Dialogs::Icon::Information);
         setFieldText(8, QDir::toNativeSeparators(path));
     } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        Command::showFailure(error);
     }
 }
 

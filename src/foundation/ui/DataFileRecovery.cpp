@@ -42,6 +42,7 @@ bool SelectDataFile(CompanyDirectory &directory, qint64 companyRowId)
     try {
         isDirectory = TableExists(file, QStringLiteral("DRCOMP"));
     } catch (const DbError &) {
+        // Unreadable: refused below as no data file, which is what the user needs to hear.
     }
     if (isDirectory) {
         Dialogs::message(QStringLiteral("Please select correct data file, Try Again later!"),

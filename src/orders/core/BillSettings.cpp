@@ -1,19 +1,56 @@
 #include "BillSettings.h"
 
+#include "DatabaseKeys.h"
 #include "Numbers.h"
 #include "Settings.h"
+#include "SettingsChanges.h"
+
+#include <QLatin1String>
+
+#include <optional>
+
+namespace {
+
+std::optional<BillSettings> &cache()
+{
+    static std::optional<BillSettings> settings;
+    static const bool following = [] {
+        QObject::connect(&SettingsChanges::instance(),
+                         &SettingsChanges::written,
+                         [](const QString &section, const QString &) {
+                             if (section.compare(QLatin1String(DatabaseKeys::TaxRate.section),
+                                                 Qt::CaseInsensitive)
+                                 == 0)
+                                 settings.reset();
+                         });
+        return true;
+    }();
+    Q_UNUSED(following);
+    return settings;
+}
+
+} // namespace
 
 BillSettings BillSettings::read()
 {
-    const QString section = QStringLiteral("Database");
     BillSettings settings;
-    settings.taxRate = Money::fromText(ReadIniValue(section, QStringLiteral("STax")));
-    settings.perPerson = Numbers::leadingWhole(ReadIniValue(section, QStringLiteral("PerPerson")));
-    settings.taxOnAllItems = Numbers::leadingWhole(
-                                 ReadIniValue(section, QStringLiteral("TaxOnAllItems")))
-                             == 1;
-    settings.referenceRequired = Numbers::leadingNumber(
-                                     ReadIniValue(section, QStringLiteral("RefError")))
-                                 != 0;
+    settings.taxRate = Money::fromText(ReadIniValue(DatabaseKeys::TaxRate));
+    settings.perPerson = Numbers::leadingWhole(ReadIniValue(DatabaseKeys::PerPerson));
+    settings.taxOnAllItems = Numbers::leadingWhole(ReadIniValue(DatabaseKeys::TaxOnAllItems)) == 1;
+    settings.referenceRequired = Numbers::leadingNumber(ReadIniValue(DatabaseKeys::RefError)) != 0;
     return settings;
+}
+
+const BillSettings &BillSettings::current()
+{
+    std::optional<BillSettings> &settings = cache();
+    if (!settings)
+        settings = read();
+    return *settings;
+}
+
+const BillSettings &BillSettings::refresh()
+{
+    cache() = read();
+    return *cache();
 }

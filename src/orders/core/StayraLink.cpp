@@ -1,6 +1,7 @@
 #include "StayraLink.h"
 
 #include "DataFile.h"
+#include "DatabaseKeys.h"
 #include "Settings.h"
 #include "Sql.h"
 
@@ -24,8 +25,7 @@ QString databasePath(const QString &connectionText)
 Lookup findGuest(const QString &room)
 {
     Lookup lookup;
-    const QString connectionText = ReadIniValue(QStringLiteral("DataBase"),
-                                                QStringLiteral("StayraDSN"));
+    const QString connectionText = ReadIniValue(DatabaseKeys::StayraDsn);
     if (connectionText.isEmpty())
         return lookup;
     try {

@@ -2,10 +2,13 @@
 
 #include "AppState.h"
 #include "BillPrintQuery.h"
+#include "Command.h"
+#include "DatabaseKeys.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "MemoryRows.h"
 #include "Numbers.h"
+#include "OptionsKeys.h"
 #include "ProgramFolder.h"
 #include "Report.h"
 #include "ReportPrinter.h"
@@ -34,12 +37,12 @@ std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
                                           billNumber);
     report->discardSavedData();
     report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(rows)));
-    const QString printer = ReadIniValue(QStringLiteral("Options"), QStringLiteral("BillPrinter"));
+    const QString printer = ReadIniValue(OptionsKeys::BillPrinter);
     if (!printer.isEmpty())
         ReportPrinter::select(*report,
-                              ReadIniValue(QStringLiteral("Options"), QStringLiteral("Driver")),
+                              ReadIniValue(OptionsKeys::Driver),
                               printer,
-                              ReadIniValue(QStringLiteral("Options"), QStringLiteral("Port")));
+                              ReadIniValue(OptionsKeys::Port));
     if (!printFile().isEmpty())
         report->setPrintToFile(printFile());
     return report;
@@ -49,11 +52,9 @@ std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
 
 bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location location)
 {
-    try {
+    return Command::run([&] {
         std::shared_ptr<Report> report = billReport(db, billNumber);
-        if (Numbers::leadingNumber(
-                ReadIniValue(QStringLiteral("Database"), QStringLiteral("Output")))
-            != 0) {
+        if (Numbers::leadingNumber(ReadIniValue(DatabaseKeys::Output)) != 0) {
             ReportPrinter::print(*report);
             // Logged only once the print went out.
             InvoicePrintLog::write(db,
@@ -66,11 +67,7 @@ bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location 
                                      report,
                                      InvoicePrintLog::tag(location, billNumber));
         }
-        return true;
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
-        return false;
-    }
+    });
 }
 
 void logPrintsOf(ReportWindow *window)
@@ -79,15 +76,13 @@ void logPrintsOf(ReportWindow *window)
         const auto bill = InvoicePrintLog::readTag(tag);
         if (!bill)
             return;
-        try {
+        Command::run([&] {
             InvoicePrintLog::write(AppState::instance().DataConnection,
                                    bill->location,
                                    InvoicePrintLog::Mode::ReportWindow,
                                    bill->billNo,
                                    AppState::instance().UserId);
-        } catch (const DbError &error) {
-            Dialogs::message(error.text());
-        }
+        });
     });
 }
 

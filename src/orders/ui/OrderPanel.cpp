@@ -207,6 +207,7 @@ bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
 {
     m_tableCode = tableCode;
     m_tableName = tableName;
+    BillSettings::refresh(); // a table opened is the moment the switches are read again
     m_settingFigures = true;
     m_discountPercent->clear();
     m_addPercent->clear();
@@ -277,7 +278,7 @@ void OrderPanel::recompute()
 {
     if (m_settingFigures)
         return;
-    const BillRules rules(BillSettings::read());
+    const BillRules rules(BillSettings::current());
     const BillRules::PanelFigures figures = rules.panel(m_nonTaxable,
                                                         m_taxable,
                                                         Numbers::leadingWhole(m_persons->text()),

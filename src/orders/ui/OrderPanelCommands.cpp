@@ -94,7 +94,7 @@ void OrderPanel::prepareBill()
 
     BillPreparation::Outcome outcome;
     try {
-        outcome = BillPreparation(m_db, BillSettings::read()).prepare(request);
+        outcome = BillPreparation(m_db, BillSettings::current()).prepare(request);
     } catch (const DbError &error) {
         Dialogs::message(error.text());
         return;

@@ -1,5 +1,6 @@
 #include "RecordEditor.h"
 
+#include "Command.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "OpenListOnFocus.h"
@@ -500,7 +501,7 @@ void RecordEditor::syncLookupGrid()
 
 void RecordEditor::showFailure(const DbError &error) const
 {
-    Dialogs::message(error.description());
+    Command::showFailure(error, Command::Form::DescriptionOnly);
 }
 
 // --- hooks: what the plain master does

@@ -1,25 +1,14 @@
 #include "SystemParameters.h"
 
+#include "DatabaseKeys.h"
 #include "Numbers.h"
 #include "Settings.h"
 
 namespace {
 
-const QString section = QStringLiteral("Database");
-
-QString read(const char *key)
+int wholeNumber(const SettingKey &key)
 {
-    return ReadIniValue(section, QLatin1String(key));
-}
-
-void write(const char *key, const QString &value)
-{
-    WriteIniValue(section, QLatin1String(key), value);
-}
-
-int wholeNumber(const char *key)
-{
-    return int(Numbers::leadingWhole(read(key)));
+    return int(Numbers::leadingWhole(ReadIniValue(key)));
 }
 
 QString flag(bool on)
@@ -32,21 +21,21 @@ QString flag(bool on)
 SystemParameters SystemParameters::load()
 {
     SystemParameters parameters;
-    parameters.tax = read("STax");
-    parameters.perPerson = read("PerPerson");
-    parameters.emailFormat = wholeNumber("Eformat");
-    parameters.billOutput = wholeNumber("Output");
-    parameters.taxOnAllItems = wholeNumber("TaxOnAllItems") != 0;
-    parameters.refError = wholeNumber("RefError") != 0;
+    parameters.tax = ReadIniValue(DatabaseKeys::TaxRate);
+    parameters.perPerson = ReadIniValue(DatabaseKeys::PerPerson);
+    parameters.emailFormat = wholeNumber(DatabaseKeys::EmailFormat);
+    parameters.billOutput = wholeNumber(DatabaseKeys::Output);
+    parameters.taxOnAllItems = wholeNumber(DatabaseKeys::TaxOnAllItems) != 0;
+    parameters.refError = wholeNumber(DatabaseKeys::RefError) != 0;
     return parameters;
 }
 
 void SystemParameters::save() const
 {
-    write("STax", tax.trimmed());
-    write("PerPerson", perPerson.trimmed());
-    write("Eformat", QString::number(emailFormat));
-    write("Output", QString::number(billOutput));
-    write("TaxOnAllItems", flag(taxOnAllItems));
-    write("RefError", flag(refError));
+    WriteIniValue(DatabaseKeys::TaxRate, tax.trimmed());
+    WriteIniValue(DatabaseKeys::PerPerson, perPerson.trimmed());
+    WriteIniValue(DatabaseKeys::EmailFormat, QString::number(emailFormat));
+    WriteIniValue(DatabaseKeys::Output, QString::number(billOutput));
+    WriteIniValue(DatabaseKeys::TaxOnAllItems, flag(taxOnAllItems));
+    WriteIniValue(DatabaseKeys::RefError, flag(refError));
 }

@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
+#include "UserKeys.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ const QString &decoyHash()
 
 QString UserStore::defaultPassword()
 {
-    const QString configured = ReadIniValue(QStringLiteral("User"),
-                                            QStringLiteral("DefaultPassword"));
+    const QString configured = ReadIniValue(UserKeys::DefaultPassword);
     return configured.isEmpty() ? QStringLiteral("WIBDO") : configured;
 }
 

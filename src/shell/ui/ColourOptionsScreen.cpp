@@ -1,11 +1,13 @@
 #include "ColourOptionsScreen.h"
 
 #include "Colours.h"
+#include "Command.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "ScreenPlacement.h"
 #include "Settings.h"
 #include "SkinEngine.h"
+#include "SkinKeys.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -63,7 +65,7 @@ ColourOptionsScreen::ColourOptionsScreen(QWidget *parent)
     layout->addLayout(buttons);
 
     new EnterAsTab(this);
-    m_path->setText(ReadIniValue(QStringLiteral("Skin"), QStringLiteral("Skin")));
+    m_path->setText(ReadIniValue(SkinKeys::SkinFile));
 }
 
 void ColourOptionsScreen::showEvent(QShowEvent *event)
@@ -88,15 +90,14 @@ void ColourOptionsScreen::save()
 {
     const QString path = m_path->text().trimmed();
     // The skin is tried before it is stored, so a wrong file leaves the setting as it was.
-    try {
+    const bool loaded = Command::run([&path] {
         if (path.isEmpty())
             SkinEngine::instance().reset();
         else
             SkinEngine::instance().load(path);
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
+    });
+    if (!loaded)
         return;
-    }
-    WriteIniValue(QStringLiteral("Skin"), QStringLiteral("Skin"), path);
+    WriteIniValue(SkinKeys::SkinFile, path);
     close();
 }

@@ -1,11 +1,14 @@
 #include "LogonCommand.h"
 
 #include "AppState.h"
+#include "Command.h"
 #include "DataFile.h"
 #include "DataFileRecovery.h"
+#include "DatabaseKeys.h"
 #include "Dialogs.h"
 #include "PasswordStore.h"
 #include "Settings.h"
+#include "UserKeys.h"
 #include "UserStore.h"
 
 LogonCommand::LogonCommand(CompanyDirectory *directory, DbError directoryError)
@@ -71,9 +74,7 @@ LogonCommand::Outcome LogonCommand::checkUser(const LogonRequest &request, OpenC
         return Outcome::WrongPassword;
     }
     keepLogon(request);
-    WriteIniValue(QStringLiteral("Database"),
-                  QStringLiteral("Company"),
-                  QString::number(request.companyPosition));
+    WriteIniValue(DatabaseKeys::Company, QString::number(request.companyPosition));
     signIn(request, opened, *user);
     return Outcome::SignedIn;
 }
@@ -82,10 +83,8 @@ void LogonCommand::keepLogon(const LogonRequest &request)
 {
     const QString blank = QStringLiteral(" ");
     // The password itself never goes into orvan.ini, only into the keyring.
-    WriteIniValue(QStringLiteral("User"),
-                  QStringLiteral("UId"),
-                  request.savePassword ? request.userId : blank);
-    WriteIniValue(QStringLiteral("User"), QStringLiteral("Pwd"), blank);
+    WriteIniValue(UserKeys::UserId, request.savePassword ? request.userId : blank);
+    WriteIniValue(UserKeys::Password, blank);
     if (request.savePassword)
         PasswordStore::instance().save(request.password);
     else
@@ -123,6 +122,6 @@ void LogonCommand::signIn(const LogonRequest &request,
 
 LogonCommand::Outcome LogonCommand::fail(const DbError &error)
 {
-    Dialogs::message(error.text(QStringLiteral(" ")));
+    Command::showFailure(error, Command::Form::NumberedOneBlank);
     return Outcome::EndProgram;
 }

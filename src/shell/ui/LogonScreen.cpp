@@ -1,14 +1,18 @@
 #include "LogonScreen.h"
 
 #include "Clock.h"
+#include "Command.h"
 #include "CompanyDirectory.h"
 #include "CompanyList.h"
+#include "DatabaseKeys.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "LogonCommand.h"
 #include "PasswordStore.h"
 #include "ProgramEnd.h"
 #include "Settings.h"
+#include "SystemKeys.h"
+#include "UserKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -91,11 +95,11 @@ void LogonScreen::buildControls()
 
 void LogonScreen::load()
 {
-    m_directoryPath = ReadIniValue(QStringLiteral("SYSTEM"), QStringLiteral("SYSPATH"));
-    m_userId->setText(ReadIniValue(QStringLiteral("User"), QStringLiteral("UId")));
+    m_directoryPath = ReadIniValue(SystemKeys::DirectoryPath);
+    m_userId->setText(ReadIniValue(UserKeys::UserId));
     // An older settings file may still hold the password itself; it is used once and blanked
     // at the next logon.
-    m_password->setText(ReadIniValue(QStringLiteral("User"), QStringLiteral("Pwd")));
+    m_password->setText(ReadIniValue(UserKeys::Password));
     m_date->setDate(Clock::today());
     m_savePassword->setChecked(!m_userId->text().isEmpty());
     if (m_savePassword->isChecked() && m_password->text().isEmpty())
@@ -130,15 +134,13 @@ void LogonScreen::buildCompanyList()
         QStringList names;
         for (const CompanyRecord &company : m_directory->companies())
             names << company.name;
-        const CompanyList list = CompanyList::build(names,
-                                                    ReadIniValue(QStringLiteral("Database"),
-                                                                 QStringLiteral("Company")));
+        const CompanyList list = CompanyList::build(names, ReadIniValue(DatabaseKeys::Company));
         m_company->addItems(list.names);
         m_company->setCurrentIndex(list.selected);
     } catch (const DbError &error) {
         m_directory.reset();
         m_directoryError = error;
-        Dialogs::message(error.text());
+        Command::showFailure(error);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "Banner.h"
 #include "Colours.h"
+#include "Command.h"
 #include "DataFile.h"
 #include "Dialogs.h"
 #include "LogonScreen.h"
@@ -15,6 +16,7 @@
 #include "ScreenRegistry.h"
 #include "Settings.h"
 #include "SkinEngine.h"
+#include "SkinKeys.h"
 #include "TileLayout.h"
 
 #include <QCloseEvent>
@@ -73,7 +75,7 @@ void MainWindow::load()
 
 void MainWindow::loadSkin()
 {
-    QString path = ReadIniValue(QStringLiteral("Skin"), QStringLiteral("Skin"));
+    QString path = ReadIniValue(SkinKeys::SkinFile);
     // Never chosen: the program's own default skin, quietly, when it is there.
     const bool chosen = !path.isEmpty();
     if (!chosen)
@@ -82,7 +84,7 @@ void MainWindow::loadSkin()
         SkinEngine::instance().load(path);
     } catch (const DbError &error) {
         if (chosen)
-            Dialogs::message(error.text());
+            Command::showFailure(error);
     }
 }
 

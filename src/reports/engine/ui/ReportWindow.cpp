@@ -1,5 +1,6 @@
 #include "ReportWindow.h"
 
+#include "Command.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "Report.h"
@@ -118,24 +119,16 @@ void ReportWindow::paintPreview(QPrinter *printer)
 {
     if (!m_report)
         return;
-    try {
-        m_report->render(printer);
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
-    }
+    Command::run([&] { m_report->render(printer); });
 }
 
 void ReportWindow::printReport()
 {
     if (!m_report)
         return;
-    try {
-        ReportPrinter::print(*m_report);
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
-        return; // nothing printed, so nothing is announced
-    }
-    emit printed(m_tag);
+    // Nothing printed, nothing announced.
+    if (Command::run([this] { ReportPrinter::print(*m_report); }))
+        emit printed(m_tag);
 }
 
 void ReportWindow::exportReport()
@@ -152,9 +145,5 @@ void ReportWindow::exportReport()
                      == 0;
     if (!rtf && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    try {
-        m_report->exportTo(rtf ? Report::Format::Rtf : Report::Format::Pdf, path);
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
-    }
+    Command::run([&] { m_report->exportTo(rtf ? Report::Format::Rtf : Report::Format::Pdf, path); });
 }

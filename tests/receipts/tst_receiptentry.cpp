@@ -527,9 +527,17 @@ void TestReceiptEntry::inTheMainWindow()
     QCOMPARE(ScreenDriver::takeMessages(), QStringList({"You are not allowed to delete."}));
     QCOMPARE(fixture.count("SELECT count(*) FROM rcpt1"), 1);
 
-    // Escape in a box closes the screen and its frame.
+    // Escape in a box closes the screen and its frame, dropping what is not saved unasked.
+    auto *billNo = screen->findChild<QComboBox *>("cmbBillNo");
+    billNo->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(billNo, "102");
+    QTest::mouseClick(screen->findChild<QPushButton *>("cmdShow"), Qt::LeftButton);
+    QCOMPARE(screen->lines()->rowCount(), 2);
     reference->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(reference, "7");
+    Dialogs::takeCalls();
     QTest::keyClick(reference, Qt::Key_Escape);
+    QCOMPARE(questionsAsked(Dialogs::takeCalls()), QStringList());
     for (int round = 0; round < 2; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(window.workArea()->subWindowList().isEmpty());

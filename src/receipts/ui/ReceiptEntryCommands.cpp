@@ -112,6 +112,7 @@ void ReceiptEntryScreen::openReceipt(qint64 code)
         m_shownCode = code;
     });
     RecalcTotal();
+    loadPendingBills();
 }
 
 void ReceiptEntryScreen::showReceipt(const Receipt &receipt)
@@ -136,7 +137,7 @@ void ReceiptEntryScreen::startNewReceipt()
     m_lines->clear();
 }
 
-void ReceiptEntryScreen::receivedFromChosen()
+void ReceiptEntryScreen::loadPendingBills()
 {
     m_billNo->clear();
     const std::optional<qint64> party = chosenParty(m_receivedFrom);
@@ -253,8 +254,11 @@ void ReceiptEntryScreen::showRefusal(const ReceiptRefusal &refusal)
     Dialogs::message(refusal.message);
     QWidget *field = fieldWidget(refusal.field);
     // The reference box proposes a new code when it receives the focus: not for a refusal.
-    if (field && field != m_reference && field->isEnabled())
-        field->setFocus(Qt::OtherFocusReason);
+    if (!field || field == m_reference || !field->isEnabled())
+        return;
+    field->setFocus(Qt::TabFocusReason);
+    if (auto *box = qobject_cast<QLineEdit *>(field))
+        box->selectAll(); // ready to be typed over
 }
 
 void ReceiptEntryScreen::saveReceipt()
@@ -280,6 +284,7 @@ void ReceiptEntryScreen::saveReceipt()
         }
         m_lines->clear();
         RecalcTotal();
+        loadPendingBills();
         Dialogs::message(QStringLiteral("Bill Update Successfull .."));
         if (!existing) {
             m_shownCode = receipt.code;
@@ -289,7 +294,7 @@ void ReceiptEntryScreen::saveReceipt()
         // The next receipt starts when the cashier leaves the box.
         m_shownCode = receipt.code;
         m_reference->setText(QString::number(store.nextCode()));
-        m_reference->setFocus(Qt::OtherFocusReason);
+        m_reference->setFocus(Qt::TabFocusReason);
     } catch (const DbError &error) {
         // The screen keeps the receipt, so the cashier can save it again.
         Dialogs::message(Command::failureText(error)
@@ -323,6 +328,7 @@ void ReceiptEntryScreen::deleteLine()
         const bool deleted = ReceiptStore(m_db).deleteLine(line.receiptCode, line.lineId);
         m_lines->removeLine(row);
         RecalcTotal();
+        loadPendingBills();
         Dialogs::message(deleted ? QStringLiteral("Record Successfully Deleted ...")
                                  : QStringLiteral("The line was no longer in the data file; it "
                                                   "is taken off the screen."));
@@ -339,6 +345,7 @@ void ReceiptEntryScreen::deleteReceipt()
         const bool deleted = ReceiptStore(m_db).deleteReceipt(code);
         m_lines->clear();
         RecalcTotal();
+        loadPendingBills();
         Dialogs::message(deleted ? QStringLiteral("Bill Successfully Deleted")
                                  : QStringLiteral("Receipt %1 was not saved; its lines are "
                                                   "cleared from the screen.")

@@ -131,7 +131,7 @@ QWidget *ReceiptEntryScreen::buildHeader()
     connect(m_receivedFrom,
             &QComboBox::currentIndexChanged,
             this,
-            &ReceiptEntryScreen::receivedFromChosen);
+            &ReceiptEntryScreen::loadPendingBills);
     connect(m_amount, &QLineEdit::textChanged, this, &ReceiptEntryScreen::updateSaveButton);
     return header;
 }
@@ -264,7 +264,8 @@ bool ReceiptEntryScreen::eventFilter(QObject *watched, QEvent *event)
 
 bool ReceiptEntryScreen::focusEvent(QObject *watched, QEvent *event)
 {
-    if (!isUserMove(event))
+    // A screen closing takes the focus with it: nothing to open or keep then.
+    if (!isUserMove(event) || !isVisible())
         return false;
     const bool entering = event->type() == QEvent::FocusIn;
     if (watched == m_reference) {

@@ -74,7 +74,7 @@ private:
     void openReceipt(qint64 code);
     void showReceipt(const Receipt &receipt);
     void startNewReceipt();
-    void receivedFromChosen();
+    void loadPendingBills();
     void billNumberChanged();
     void clearBillPanel();
     void updateSaveButton();

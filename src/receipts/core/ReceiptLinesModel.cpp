@@ -1,5 +1,7 @@
 #include "ReceiptLinesModel.h"
 
+#include <algorithm>
+
 ReceiptLinesModel::ReceiptLinesModel(QObject *parent)
     : QAbstractTableModel(parent)
 {}
@@ -80,6 +82,13 @@ void ReceiptLinesModel::removeLine(int row)
     beginRemoveRows(QModelIndex(), row, row);
     m_lines.removeAt(row);
     endRemoveRows();
+}
+
+bool ReceiptLinesModel::hasUnsavedLines() const
+{
+    return std::any_of(m_lines.cbegin(), m_lines.cend(), [](const ReceiptLine &line) {
+        return !line.isStored();
+    });
 }
 
 Money ReceiptLinesModel::total() const

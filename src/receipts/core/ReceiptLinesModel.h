@@ -29,6 +29,7 @@ public:
     void append(const ReceiptLine &line);
     void removeLine(int row);
 
+    bool hasUnsavedLines() const;
     // RecalcTotal's sum: the amounts of all lines.
     Money total() const;
     // What the lines not yet stored apply to the bill.

@@ -30,21 +30,12 @@ void chooseParty(QComboBox *list, qint64 code)
     list->setCurrentIndex(list->findData(code));
 }
 
-bool hasUnsavedLines(const ReceiptLinesModel *lines)
-{
-    for (const ReceiptLine &line : lines->lines()) {
-        if (!line.isStored())
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void ReceiptEntryScreen::start()
 {
     loadParties();
-    Command::run([this] { m_reference->setText(QString::number(ReceiptStore(m_db).nextCode())); });
+    proposeNextCode();
     m_shownCode = referenceCode();
     m_date->setText(ReceiptRules::dateText(Clock::today()));
     m_time->setText(ReceiptRules::timeText(Clock::time()));
@@ -75,17 +66,22 @@ qint64 ReceiptEntryScreen::referenceCode() const
     return Numbers::leadingWhole(m_reference->text());
 }
 
+void ReceiptEntryScreen::proposeNextCode()
+{
+    Command::run([this] { m_reference->setText(QString::number(ReceiptStore(m_db).nextCode())); });
+}
+
 void ReceiptEntryScreen::referenceEntered()
 {
     // The box always proposes the next free code; another one typed opens that receipt.
-    Command::run([this] { m_reference->setText(QString::number(ReceiptStore(m_db).nextCode())); });
+    proposeNextCode();
     m_reference->selectAll();
 }
 
 void ReceiptEntryScreen::referenceLeft()
 {
     const qint64 code = referenceCode();
-    if (!hasUnsavedLines(m_lines)) {
+    if (!m_lines->hasUnsavedLines()) {
         openReceipt(code);
         return;
     }
@@ -286,14 +282,14 @@ void ReceiptEntryScreen::saveReceipt()
         RecalcTotal();
         loadPendingBills();
         Dialogs::message(QStringLiteral("Bill Update Successfull .."));
+        m_shownCode = receipt.code;
         if (!existing) {
-            m_shownCode = receipt.code;
             m_print->setFocus(Qt::OtherFocusReason);
             return;
         }
-        // The next receipt starts when the cashier leaves the box.
-        m_shownCode = receipt.code;
-        m_reference->setText(QString::number(store.nextCode()));
+        // The next free code, never the next number up, which may be another party's receipt
+        // for Print and Delete to act on; the next receipt starts when the cashier leaves the box.
+        proposeNextCode();
         m_reference->setFocus(Qt::TabFocusReason);
     } catch (const DbError &error) {
         // The screen keeps the receipt, so the cashier can save it again.

@@ -69,6 +69,7 @@ private:
     // The receipt on screen (ReceiptEntryCommands.cpp)
     void start();
     void loadParties();
+    void proposeNextCode();
     void referenceEntered();
     void referenceLeft();
     void openReceipt(qint64 code);

@@ -5,6 +5,7 @@
 #include "CompanyMasterScreen.h"
 #include "DocumentDesigner.h"
 #include "MasterScreens.h"
+#include "ReceiptEntryScreen.h"
 #include "ReportWindow.h"
 #include "ScreenRegistry.h"
 #include "ShellScreens.h"
@@ -27,6 +28,10 @@ void registerAll()
                   true});
     registry.add(QStringLiteral("frmTrans"),
                  {[] { return new TransactionEntryScreen(AppState::instance().DataConnection); },
+                  true,
+                  true});
+    registry.add(QStringLiteral("frmRcpt1"),
+                 {[] { return new ReceiptEntryScreen(AppState::instance().DataConnection); },
                   true,
                   true});
     // The report window and the designer keep the engine's own looks.

@@ -54,7 +54,7 @@ RecordEditor::RecordEditor(const QString &formName,
 void RecordEditor::addCommand(const RecordCommand &command)
 {
     m_commands->add(command);
-    ToggleEditButtons(isBrowsing());
+    m_commands->applyMode(isBrowsing());
 }
 
 bool RecordEditor::openRecords(const QSqlDatabase &db, const RecordCursor::Query &query)

@@ -108,7 +108,19 @@ void RecordLookupGrid::makeRoom()
     if (missing.isNull())
         return;
     auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
-    QWidget *window = frame ? static_cast<QWidget *>(frame) : screen->window();
-    if (!window->isMaximized())
-        window->resize(window->size() + missing);
+    if (!frame) {
+        if (screen->isWindow())
+            screen->resize(screen->size() + missing);
+        return;
+    }
+    if (frame->isMaximized() || !frame->parentWidget())
+        return;
+    // Inside the work area, moved up or left where the larger frame would leave it.
+    const QRect room = frame->parentWidget()->rect();
+    QRect place(frame->pos(), (frame->size() + missing).boundedTo(room.size()));
+    if (place.bottom() > room.bottom())
+        place.moveBottom(room.bottom());
+    if (place.right() > room.right())
+        place.moveRight(room.right());
+    frame->setGeometry(place);
 }

@@ -234,7 +234,7 @@ bool TransactionEntryScreen::screenKey(QKeyEvent *event)
                                | Qt::MetaModifier))
                            == Qt::ControlModifier;
     if (event->key() == Qt::Key_F10) {
-        if (!ExternalPrograms::startCalculator())
+        if (!ExternalPrograms::showCalculator())
             Dialogs::message(QStringLiteral("No calculator program was found on this computer."));
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QQueue>
@@ -60,6 +61,21 @@ QMessageBox::Icon boxIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A short message ("Numbers only") makes a box so narrow that the window manager can show
+// nothing of its title but "...": every box is wide enough for its title.
+void fitTitle(QDialog &box)
+{
+    const int width = std::max(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160, 300);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(),
+                      0,
+                      1,
+                      grid->columnCount());
+    else
+        box.setMinimumWidth(width);
+}
+
 } // namespace
 
 void message(const QString &text, const QString &title, Icon icon)
@@ -70,6 +86,7 @@ void message(const QString &text, const QString &title, Icon icon)
         return;
     }
     QMessageBox box(boxIcon(icon), shownTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    fitTitle(box);
     box.exec();
 }
 
@@ -84,6 +101,7 @@ bool question(const QString &text, const QString &title)
                     QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -92,14 +110,14 @@ QString input(const QString &prompt, const QString &title, const QString &defaul
     const QString shownTitle = titleOrProgramName(title);
     if (script().active)
         return nextAnswer(Kind::Input, prompt, shownTitle).toString();
-    bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(),
-                                                 shownTitle,
-                                                 prompt,
-                                                 QLineEdit::Normal,
-                                                 defaultText,
-                                                 &ok);
-    return ok ? answer : QString();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(shownTitle);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    fitTitle(dialog);
+    // Laid out before it is shown, so that the window manager gets its whole height.
+    dialog.adjustSize();
+    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
 }
 
 QString openFile(const QString &title, const QString &filter, const QString &fileName, bool allowNew)

@@ -219,7 +219,7 @@ bool TransactionEntryScreen::insidePanelOrList(QWidget *widget) const
                || m_tables->isAncestorOf(widget));
 }
 
-bool TransactionEntryScreen::keyTableApplies(QWidget *target) const
+bool TransactionEntryScreen::movementKeysApply(QWidget *target) const
 {
     return !insidePanelOrList(target);
 }
@@ -243,8 +243,7 @@ bool TransactionEntryScreen::screenKey(QKeyEvent *event)
         return true;
     }
     auto *target = qobject_cast<QWidget *>(QApplication::focusWidget());
-    if (event->key() == Qt::Key_Escape && m_panel->isOpen() && insidePanelOrList(target)
-        && target != m_tables) {
+    if (event->key() == Qt::Key_Escape && m_panel->isOpen() && insidePanelOrList(target)) {
         m_panel->closePanel();
         return true;
     }

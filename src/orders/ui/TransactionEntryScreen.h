@@ -30,7 +30,7 @@ protected:
     bool beforeWrite() override;
     void afterWrite(bool added) override;
     bool screenKey(QKeyEvent *event) override;
-    bool keyTableApplies(QWidget *target) const override;
+    bool movementKeysApply(QWidget *target) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

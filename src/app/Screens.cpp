@@ -6,6 +6,7 @@
 #include "DocumentDesigner.h"
 #include "MasterScreens.h"
 #include "ReceiptEntryScreen.h"
+#include "ReportScreens.h"
 #include "ReportWindow.h"
 #include "ScreenRegistry.h"
 #include "ShellScreens.h"
@@ -44,6 +45,7 @@ void registerAll()
                   false,
                   false});
     registry.add(QStringLiteral("frmDesg"), {[] { return new DocumentDesigner; }, false, false});
+    ReportScreens::registerAll();
 }
 
 } // namespace Screens

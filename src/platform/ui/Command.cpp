@@ -11,6 +11,10 @@ QString failureText(const DbError &error, Form form)
         return error.description();
     case Form::NumberedOneBlank:
         return error.text(QStringLiteral(" "));
+    case Form::NumberedThreeBlanks:
+        return error.text(QStringLiteral("   "));
+    case Form::NumberedNoBlank:
+        return error.text(QString());
     case Form::Numbered:
         break;
     }

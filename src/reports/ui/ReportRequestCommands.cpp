@@ -12,6 +12,7 @@
 #include "ReportBuild.h"
 #include "ReportCatalogue.h"
 #include "ReportDocument.h"
+#include "ReportError.h"
 #include "ReportPreviewWindow.h"
 #include "ReportPrintPrompt.h"
 #include "ReportPrinterSettings.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 namespace {
 
@@ -203,6 +205,11 @@ void ReportRequestScreen::emailReport()
                               m_mailMessage->text()};
     Command::run(
         [&] {
+            // Without a mail program nothing is written: no attachment left behind for nobody.
+            if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
+                throw ReportError(ReportError::MailUnavailable,
+                                  QStringLiteral("The report cannot be mailed: xdg-email was not "
+                                                 "found (install the xdg-utils package)."));
             preparedReport(rows)->mail(rtf ? Report::Format::Rtf : Report::Format::Pdf,
                                        path,
                                        message);

@@ -1,9 +1,12 @@
 // Times each report from Preview to the filled grid on a generated company file, side by side
 // with the sqlite3 program running the same query on the same file.
 //   orvan_report_bench [--rows N] [--repeat R] [--file PATH] [--from dd/mm/yyyy --to dd/mm/yyyy]
-// Prints a table of medians in milliseconds. The file is made as orvan_bench makes it, with a
-// bill in fifty of the period changed once (the audit copies Daily Sale with Modified Bills
-// reads).
+//                      [--sql NAME]
+// --sql prints the report's query as the sqlite3 program takes it, and nothing else.
+// The period is the year up to the last bill unless given. Prints a table of medians in
+// milliseconds, wall clock and processor time (on a machine others share, the second is the
+// steadier). The file is made as orvan_bench makes it, with one bill in fifty of the period
+// changed once (the audit copies Daily Sale with Modified Bills reads).
 
 #include "CompanyOpening.h"
 #include "DataFile.h"
@@ -25,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <ctime>
+
 #include <algorithm>
 #include <functional>
 
@@ -34,6 +39,19 @@ QString argument(const QStringList &arguments, const QString &name, const QStrin
 {
     const qsizetype at = arguments.indexOf(name);
     return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
+}
+
+struct Timing
+{
+    double wall = 0; // milliseconds
+    double cpu = 0;
+};
+
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double median(QList<double> values)
@@ -94,7 +112,7 @@ int previewOnce(const QSqlDatabase &db, const ReportDefinition &report, const Re
 }
 
 // The sqlite3 program's own timer over the same query, repeated.
-double sqliteMilliseconds(const QString &path, const QString &sql, int repeat)
+Timing sqliteTiming(const QString &path, const QString &sql, int repeat)
 {
     QString script = QStringLiteral(".timer on\n.output /dev/null\n");
     for (int i = 0; i < repeat; ++i)
@@ -105,11 +123,16 @@ double sqliteMilliseconds(const QString &path, const QString &sql, int repeat)
     sqlite.closeWriteChannel();
     sqlite.waitForFinished(-1);
     const QString output = QString::fromUtf8(sqlite.readAllStandardOutput());
-    QList<double> times;
-    static const QRegularExpression runTime(QStringLiteral("Run Time: real ([0-9.]+)"));
-    for (auto match = runTime.globalMatch(output); match.hasNext();)
-        times.append(match.next().captured(1).toDouble() * 1000);
-    return median(times);
+    QList<double> wall;
+    QList<double> cpu;
+    static const QRegularExpression runTime(
+        QStringLiteral("Run Time: real ([0-9.]+) user ([0-9.]+) sys ([0-9.]+)"));
+    for (auto match = runTime.globalMatch(output); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        wall.append(found.captured(1).toDouble() * 1000);
+        cpu.append((found.captured(2).toDouble() + found.captured(3).toDouble()) * 1000);
+    }
+    return {median(wall), median(cpu)};
 }
 
 } // namespace
@@ -123,9 +146,6 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     ProgramFolder::setPath(folder.path());
     const QString path = argument(arguments, "--file", folder.filePath("bench.db"));
-    ReportRequest period;
-    period.fromText = argument(arguments, "--from", "01/01/2026");
-    period.toText = argument(arguments, "--to", "31/12/2026");
     QTextStream out(stdout);
 
     try {
@@ -141,30 +161,50 @@ int main(int argc, char *argv[])
         }
         QSqlDatabase db = DataFile::openExisting(path);
         Schema::ensureCompany(db);
+        const QDate lastBill
+            = QDate::fromString(Sql::scalar(db, "SELECT max(bdate) FROM bill").toString(),
+                                Qt::ISODate);
+        ReportRequest period;
+        period.fromText = argument(arguments,
+                                   "--from",
+                                   lastBill.addYears(-1).addDays(1).toString("dd/MM/yyyy"));
+        period.toText = argument(arguments, "--to", lastBill.toString("dd/MM/yyyy"));
         addChangedBills(db, period.firstDate(), period.lastDate());
+        if (const ReportDefinition *report = ReportCatalogue::byName(
+                argument(arguments, "--sql", ""))) {
+            ReportRequest request = ReportRequest::startingValues(report->inputs, QDate());
+            request.fromText = period.fromText;
+            request.toText = period.toText;
+            out << withLiterals(report->buildQuery(request)) << ";\n";
+            DataFile::close(db);
+            return 0;
+        }
         const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
         out << "bill rows: " << billRows << ", period " << period.fromText << " to "
             << period.toText << "\n\n";
-        out << "| report | rows | Orvan: Preview to grid | sqlite3, same query | ratio |\n"
-               "|---|---|---|---|---|\n";
+        out << "| report | rows | Orvan: Preview to grid | sqlite3, same query | ratio | Orvan "
+               "processor time | sqlite3 processor time |\n|---|---|---|---|---|---|---|\n";
         for (const ReportDefinition &report : ReportCatalogue::all()) {
             ReportRequest request = ReportRequest::startingValues(report.inputs, QDate());
             request.fromText = period.fromText;
             request.toText = period.toText;
             int count = 0;
-            QList<double> times;
+            QList<double> wall;
+            QList<double> cpu;
             for (int i = 0; i < repeat; ++i) {
+                const double cpuBefore = processorMilliseconds();
                 QElapsedTimer timer;
                 timer.start();
                 count = previewOnce(db, report, request);
-                times.append(timer.nsecsElapsed() / 1e6);
+                wall.append(timer.nsecsElapsed() / 1e6);
+                cpu.append(processorMilliseconds() - cpuBefore);
             }
-            const double ours = median(times);
-            const double raw = sqliteMilliseconds(path,
-                                                  withLiterals(report.buildQuery(request)),
-                                                  repeat);
-            out << "| " << report.caption << " | " << count << " | " << qRound(ours) << " ms | "
-                << qRound(raw) << " ms | " << QString::number(ours / raw, 'f', 2) << " |\n";
+            const Timing ours{median(wall), median(cpu)};
+            const Timing raw = sqliteTiming(path, withLiterals(report.buildQuery(request)), repeat);
+            out << "| " << report.caption << " | " << count << " | " << qRound(ours.wall)
+                << " ms | " << qRound(raw.wall) << " ms | "
+                << QString::number(ours.wall / raw.wall, 'f', 2) << " | " << qRound(ours.cpu)
+                << " ms | " << qRound(raw.cpu) << " ms |\n";
             out.flush();
         }
         DataFile::close(db);

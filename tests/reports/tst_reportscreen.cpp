@@ -295,10 +295,13 @@ void TestReportScreen::filterListYieldsTheCode()
     ReportScreenFixture fixture;
     ReportRequestScreen *screen = fixture.open("frmTableBRep");
     auto *tables = screen->findChild<QComboBox *>("cmbItem");
-    QCOMPARE(tables->itemText(0), QString());
-    QCOMPARE(tables->itemText(1), QString("T1"));
+    QCOMPARE(tables->itemText(0), QString("T1"));
+    QCOMPARE(tables->currentText(), QString());
     QCOMPARE(screen->request().filterCode, 0);
-    ScreenDriver::run(screen, "pick:cmbItem:T2");
+    // Typed ahead from the keyboard, the list yields the table's code.
+    tables->setFocus();
+    QTest::keyClicks(tables, "t2");
+    QCOMPARE(tables->currentText(), QString("T2"));
     QCOMPARE(screen->request().filterCode, 2);
     ReportScreenFixture::click(screen, "cmdPreview");
     QCOMPARE(fixture.lastPreview()->model()->cellText(0, 0), QString("102"));

@@ -12,9 +12,11 @@
 #include "ScreenKeys.h"
 #include "ScreenRegistry.h"
 #include "ScreenRights.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -48,15 +50,6 @@ bool isOpen(const QString &formName)
     }
     return false;
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 
@@ -93,15 +86,15 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDefinition &report,
     m_grid->setWordWrap(false);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    QFont gridFont(QStringLiteral("Tahoma"));
+    // Tahoma where the desktop has it, else a face as narrow.
+    QFont gridFont;
+    gridFont.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     gridFont.setPointSizeF(9.75);
     m_grid->setFont(gridFont);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
-    for (int column = 0; column < report.columns.size(); ++column) {
-        m_grid->setColumnWidth(column, report.columns.at(column).width);
+    for (int column = 0; column < report.columns.size(); ++column)
         m_grid->setColumnHidden(column, !report.columns.at(column).visible);
-    }
     connect(m_grid->horizontalHeader(),
             &QHeaderView::sectionClicked,
             this,
@@ -125,8 +118,30 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDefinition &report,
     new ScreenKeys(this, [this](QKeyEvent *event, QWidget *target) {
         return event->modifiers() == Qt::NoModifier && handleKey(event->key(), target);
     });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ReportPreviewWindow::fitColumns);
     m_model->FillPreviewGrid(report.previewTotals().firstFill);
     selectCell(0, 0);
+}
+
+// Each column at least as wide as the report asks, and wide enough for its heading, a date
+// and the total under it.
+void ReportPreviewWindow::fitColumns()
+{
+    const QFontMetrics cells(m_grid->font());
+    QFont boldFont = m_grid->font();
+    boldFont.setBold(true);
+    const QFontMetrics totals(boldFont);
+    const QFontMetrics headings(m_grid->horizontalHeader()->font());
+    const int padding = 2 * cells.averageCharWidth() + 4;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const ReportColumn &definition = m_report.columns.at(column);
+        int width = qMax(definition.width, headings.horizontalAdvance(definition.heading) + padding);
+        if (definition.format == ReportColumn::Format::Date)
+            width = qMax(width, cells.horizontalAdvance(QStringLiteral("00/00/0000")) + padding);
+        const QString total = m_model->cellText(m_model->totalsRow(), column);
+        width = qMax(width, totals.horizontalAdvance(total) + padding);
+        m_grid->setColumnWidth(column, width);
+    }
 }
 
 ReportPreviewWindow *ReportPreviewWindow::open(const ReportDefinition &report,
@@ -270,9 +285,11 @@ void ReportPreviewWindow::openBillCorrection(qint64 billNo)
     const bool alreadyOpen = isOpen(BillCorrection);
     drill.code = billNo;
     drill.pending = false;
-    ScreenRegistry::instance().open(BillCorrection);
-    if (alreadyOpen)
+    const bool opened = ScreenRegistry::instance().open(BillCorrection) != nullptr;
+    if (alreadyOpen || !opened)
         drill.code = 0;
+    if (!opened)
+        Dialogs::message(QStringLiteral("Bill Correction cannot be opened here."));
 }
 
 void ReportPreviewWindow::openDetailReport(const QString &formName, qint64 code, const QDate &day)

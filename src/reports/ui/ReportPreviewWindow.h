@@ -48,6 +48,7 @@ protected:
 private:
     bool handleKey(int key, QWidget *target);
     void selectCell(int row, int column);
+    void fitColumns();
     int preferredWidth() const;
     void openBillCorrection(qint64 billNo);
     void openDetailReport(const QString &formName, qint64 code, const QDate &day);

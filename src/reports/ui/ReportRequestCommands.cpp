@@ -20,6 +20,7 @@
 #include "ReportWindow.h"
 #include "ScreenRights.h"
 #include "Settings.h"
+#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,15 +34,6 @@ QString &printFile()
     static QString path;
     return path;
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // The rows of a checked request; nothing when the data file refused the query (said already).
 std::shared_ptr<ReportRowSet> build(const QSqlDatabase &db,

@@ -1,5 +1,6 @@
 #include "ReportRequestScreen.h"
 
+#include "AutoCompleteComboBox.h"
 #include "Clock.h"
 #include "Colours.h"
 #include "Command.h"
@@ -91,8 +92,11 @@ QWidget *ReportRequestScreen::buildPeriod()
 {
     auto *group = new QGroupBox(QStringLiteral("Period"), this);
     auto *layout = new QGridLayout(group);
+    // The boxes take the room; the captions keep theirs.
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(3, 1);
     m_from = addBox(layout, QStringLiteral("txtFields(4)"), QStringLiteral("Period &From"), 0, 0);
-    m_to = addBox(layout, QStringLiteral("txtFields(5)"), QStringLiteral("&To"), 0, 1);
+    m_to = addBox(layout, QStringLiteral("txtFields(5)"), QStringLiteral("To"), 0, 1);
     m_from->setToolTip(QStringLiteral("dd/mm/yyyy"));
     m_to->setToolTip(QStringLiteral("dd/mm/yyyy"));
     const ReportInputs &inputs = m_report.inputs;
@@ -102,7 +106,7 @@ QWidget *ReportRequestScreen::buildPeriod()
                             QStringLiteral("T&ime From"),
                             1,
                             0);
-        m_timeTo = addBox(layout, QStringLiteral("txtFields(6)"), QStringLiteral("T&o"), 1, 1);
+        m_timeTo = addBox(layout, QStringLiteral("txtFields(6)"), QStringLiteral("To"), 1, 1);
         m_timeFrom->setToolTip(QStringLiteral("hh:mm:ss; empty for whole days"));
     }
     if (inputs.minCopies)
@@ -132,7 +136,8 @@ QWidget *ReportRequestScreen::buildChoices()
     auto *layout = new QGridLayout(group);
     int row = 0;
     if (inputs.filter) {
-        m_filter = new QComboBox(this);
+        // Typed ahead: the first letters find the entry; an empty box chooses nothing.
+        m_filter = new AutoCompleteComboBox(this);
         m_filter->setObjectName(inputs.filter->objectName);
         m_filter->setMinimumContentsLength(24);
         auto *label = new QLabel(inputs.filter->label, this);
@@ -165,13 +170,13 @@ QWidget *ReportRequestScreen::buildChoices()
         ++row;
     }
     if (inputs.onlyDiscount != ReportInputs::OnlyDiscount::None) {
-        m_onlyDiscount = new QCheckBox(QStringLiteral("Only Dis&count"), this);
+        m_onlyDiscount = new QCheckBox(QStringLiteral("&Only Discount"), this);
         m_onlyDiscount->setObjectName(QStringLiteral("chkDisc"));
         m_onlyDiscount->setVisible(inputs.onlyDiscount == ReportInputs::OnlyDiscount::Shown);
         layout->addWidget(m_onlyDiscount, row++, 0, 1, 2);
     }
     if (inputs.printAll) {
-        m_printAll = new QCheckBox(QStringLiteral("Print A&ll Bills"), this);
+        m_printAll = new QCheckBox(QStringLiteral("Print All &Bills"), this);
         m_printAll->setObjectName(QStringLiteral("chkPrintAll"));
         layout->addWidget(m_printAll, row++, 0, 1, 2);
     }
@@ -237,8 +242,6 @@ void ReportRequestScreen::loadFilterList()
     if (!m_filter)
         return;
     const FilterList &list = *m_report.inputs.filter;
-    // Nothing chosen is the first entry, so that the cashier can always go back to it.
-    m_filter->addItem(QString(), 0);
     Command::run([&] {
         QSqlQuery rows = Sql::exec(m_db,
                                    QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2, %1")
@@ -246,6 +249,7 @@ void ReportRequestScreen::loadFilterList()
         while (rows.next())
             m_filter->addItem(rows.value(1).toString(), rows.value(0));
     });
+    m_filter->setCurrentIndex(-1);
 }
 
 void ReportRequestScreen::fillStartingValues()
@@ -285,9 +289,11 @@ ReportRequest ReportRequestScreen::request() const
     if (m_payment)
         request.payment = ReportRequest::Payment(m_payment->checkedId());
     request.onlyDiscount = m_onlyDiscount && m_onlyDiscount->isChecked();
-    if (m_filter)
-        request.filterCode = m_filter->currentIndex() < 0 ? 0
-                                                          : m_filter->currentData().toLongLong();
+    if (m_filter) {
+        const QString chosen = m_filter->currentText().trimmed();
+        const int index = chosen.isEmpty() ? -1 : m_filter->findText(chosen, Qt::MatchFixedString);
+        request.filterCode = index < 0 ? 0 : m_filter->itemData(index).toLongLong();
+    }
     request.printAll = m_printAll && m_printAll->isChecked();
     request.deleted = !m_deleted || m_deleted->isChecked();
     if (m_minCopies)

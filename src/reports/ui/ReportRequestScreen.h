@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class AutoCompleteComboBox;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -85,7 +86,7 @@ private:
     QLineEdit *m_timeTo = nullptr;
     QLineEdit *m_minCopies = nullptr;
     QLineEdit *m_chartType = nullptr;
-    QComboBox *m_filter = nullptr;
+    AutoCompleteComboBox *m_filter = nullptr;
     QButtonGroup *m_payment = nullptr;
     QCheckBox *m_onlyDiscount = nullptr;
     QCheckBox *m_printAll = nullptr;

@@ -95,7 +95,7 @@ QWidget *ReportRequestScreen::buildPeriod()
     // The boxes take the room; the captions keep theirs.
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
-    m_from = addBox(layout, QStringLiteral("txtFields(4)"), QStringLiteral("Period &From"), 0, 0);
+    m_from = addBox(layout, QStringLiteral("txtFields(4)"), QStringLiteral("Period From"), 0, 0);
     m_to = addBox(layout, QStringLiteral("txtFields(5)"), QStringLiteral("To"), 0, 1);
     m_from->setToolTip(QStringLiteral("dd/mm/yyyy"));
     m_to->setToolTip(QStringLiteral("dd/mm/yyyy"));
@@ -118,7 +118,7 @@ QWidget *ReportRequestScreen::buildPeriod()
     if (inputs.chartType)
         m_chartType = addBox(layout,
                              QStringLiteral("txtFields(8)"),
-                             QStringLiteral("C&hart Type"),
+                             QStringLiteral("Chart &Type"),
                              2,
                              0);
     return group;
@@ -218,7 +218,7 @@ QWidget *ReportRequestScreen::buildCommands()
         commands = {
             {"cmdPreview", "&Preview", "Preview Report", &ReportRequestScreen::preview},
             {"cmdPrint", "Print Pre&view", "Print Preview", &ReportRequestScreen::printPreview},
-            {"cmdDprint", "P&rint", "Print Report", &ReportRequestScreen::printReport},
+            {"cmdDprint", "Pri&nt", "Print Report", &ReportRequestScreen::printReport},
             {"cmdPsetup", "Printer &Setup", "Printer Setup", &ReportRequestScreen::printerSetup},
             {"cmdEmail", "&Email", "Email Report", &ReportRequestScreen::emailReport},
         };

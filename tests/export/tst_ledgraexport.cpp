@@ -51,6 +51,7 @@ private slots:
     void aFailureMidwayUndoesEverything();
     void aMissingFileIsNotCreated();
     void aLockedFileIsReported();
+    void aFileThatIsNoDatabaseIsReported();
 };
 
 void TestLedgraExport::sumsPerDayAndCustomer()
@@ -204,6 +205,21 @@ void TestLedgraExport::aLockedFileIsReported()
     DataFile::close(ledgra);
     QCOMPARE(fixture.ledgraRows(lastNo), QStringList{"41"});
     QVERIFY(LedgraExport(fixture.db).run(lateJanuary()).exported);
+}
+
+void TestLedgraExport::aFileThatIsNoDatabaseIsReported()
+{
+    ExportFixture fixture;
+    fixture.writeFile("notes.txt", QByteArray(4096, 'x'));
+    WriteIniValue(LedgraKeys::DataFile, fixture.filePath("notes.txt"));
+    try {
+        LedgraExport(fixture.db).run(lateJanuary());
+        QFAIL("a text file took the journal");
+    } catch (const DbError &error) {
+        QCOMPARE(error.text(), QStringLiteral("26  file is not a database"));
+    }
+    QCOMPARE(fixture.rows("PRAGMA database_list").size(), 1);
+    QCOMPARE(fixture.readFile("notes.txt"), QByteArray(4096, 'x'));
 }
 
 QTEST_GUILESS_MAIN(TestLedgraExport)

@@ -1,12 +1,9 @@
 #include "ExportPeriod.h"
 
-namespace {
-const QString dateForm = QStringLiteral("dd/MM/yyyy");
-}
-
 QDate ExportPeriod::readDate(const QString &text)
 {
-    return QDate::fromString(text.trimmed(), dateForm);
+    // 1/3/2014 reads as 01/03/2014.
+    return QDate::fromString(text.trimmed(), QStringLiteral("d/M/yyyy"));
 }
 
 std::optional<ExportPeriod> ExportPeriod::fromText(const QString &from, const QString &to)
@@ -19,5 +16,6 @@ std::optional<ExportPeriod> ExportPeriod::fromText(const QString &from, const QS
 
 QString ExportPeriod::text() const
 {
-    return from.toString(dateForm) + QStringLiteral(" to ") + to.toString(dateForm);
+    const QString form = QStringLiteral("dd/MM/yyyy");
+    return from.toString(form) + QStringLiteral(" to ") + to.toString(form);
 }

@@ -39,20 +39,29 @@ LedgraAttachment::LedgraAttachment(const QSqlDatabase &db, const QString &path)
     m_refusal = journalRefusal(QStringLiteral("main"), QStringLiteral("The company data file"));
     if (!m_refusal.isEmpty())
         return;
+    detach(); // one left over from an export that could not let go of it
     Sql::exec(m_db,
               QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(Schema)),
               {readWriteUri(path)});
-    m_attached = true;
-    m_refusal = journalRefusal(QLatin1String(Schema),
-                               QStringLiteral("The Ledgra data file %1").arg(path));
+    try {
+        m_refusal = journalRefusal(QLatin1String(Schema),
+                                   QStringLiteral("The Ledgra data file %1").arg(path));
+    } catch (const DbError &) {
+        detach(); // the destructor does not run for an object never finished
+        throw;
+    }
 }
 
 LedgraAttachment::~LedgraAttachment()
 {
-    if (m_attached) {
-        QSqlQuery detach(m_db);
-        detach.exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(Schema)));
-    }
+    detach();
+}
+
+void LedgraAttachment::detach() const
+{
+    // Failures are no news here: the file is attached or it is not.
+    QSqlQuery statement(m_db);
+    statement.exec(QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(Schema)));
 }
 
 QString LedgraAttachment::journalRefusal(const QString &schema, const QString &fileName) const

@@ -23,8 +23,8 @@ public:
 
 private:
     QString journalRefusal(const QString &schema, const QString &fileName) const;
+    void detach() const;
 
     QSqlDatabase m_db;
-    bool m_attached = false;
     QString m_refusal;
 };

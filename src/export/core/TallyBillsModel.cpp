@@ -23,6 +23,29 @@ bool isAmount(int column)
     return column >= TallyBillsModel::AmountColumn;
 }
 
+QString cellText(const TallyBill &bill, TallyBillsModel::Column column)
+{
+    switch (column) {
+    case TallyBillsModel::BillNoColumn:
+        return QString::number(bill.billNo);
+    case TallyBillsModel::DateColumn:
+        return bill.date.toString(QStringLiteral("dd/MM/yyyy"));
+    case TallyBillsModel::CustomerColumn:
+        return bill.customerName;
+    case TallyBillsModel::AmountColumn:
+        return bill.amount.format(2);
+    case TallyBillsModel::TaxColumn:
+        return bill.tax.format(3);
+    case TallyBillsModel::DiscountColumn:
+        return bill.discount.format(2);
+    case TallyBillsModel::TotalColumn:
+        return bill.total().format(2);
+    case TallyBillsModel::ColumnCount:
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 TallyBillsModel::TallyBillsModel(QObject *parent)
@@ -44,29 +67,6 @@ int TallyBillsModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString TallyBillsModel::text(const TallyBill &bill, Column column) const
-{
-    switch (column) {
-    case BillNoColumn:
-        return QString::number(bill.billNo);
-    case DateColumn:
-        return bill.date.toString(QStringLiteral("dd/MM/yyyy"));
-    case CustomerColumn:
-        return bill.customerName;
-    case AmountColumn:
-        return bill.amount.format(2);
-    case TaxColumn:
-        return bill.tax.format(3);
-    case DiscountColumn:
-        return bill.discount.format(2);
-    case TotalColumn:
-        return bill.total().format(2);
-    case ColumnCount:
-        break;
-    }
-    return {};
-}
-
 QVariant TallyBillsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_bills.size())
@@ -75,7 +75,9 @@ QVariant TallyBillsModel::data(const QModelIndex &index, int role) const
     const bool postedMark = bill.posted && index.column() == BillNoColumn;
     switch (role) {
     case Qt::DisplayRole:
-        return text(bill, Column(index.column()));
+        return cellText(bill, Column(index.column()));
+    case Qt::ToolTipRole: // a long name is cut short in its column
+        return index.column() == CustomerColumn ? QVariant(bill.customerName) : QVariant();
     case Qt::TextAlignmentRole:
         return isAmount(index.column()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::ForegroundRole:

@@ -40,7 +40,5 @@ public:
     void removeBill(int row);
 
 private:
-    QString text(const TallyBill &bill, Column column) const;
-
     QList<TallyBill> m_bills;
 };

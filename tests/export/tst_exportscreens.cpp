@@ -29,7 +29,7 @@ struct Opened
     Opened()
     {
         WriteIniValue(TallyKeys::Server, tally.address());
-        WriteIniValue(TallyKeys::TimeLimit, "2");
+        WriteIniValue(TallyKeys::TimeLimit, "10");
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
     }

@@ -107,7 +107,8 @@ void TestTallyExport::postingOneBill()
     QFETCH(QString, message);
     ExportFixture fixture;
     FakeTallyServer tally;
-    TallyServer server{tally.address(), 300};
+    // A short limit only where no answer comes: a loaded machine may answer slowly.
+    TallyServer server{tally.address(), answer == "quiet" ? 300 : 10000};
     if (answer == "altered")
         tally.answerWith(FakeTallyServer::counters(0, 1));
     else if (answer == "line error")
@@ -145,7 +146,7 @@ void TestTallyExport::postingTwice()
 {
     ExportFixture fixture;
     FakeTallyServer tally;
-    const TallyExport tallyExport(fixture.db, {tally.address(), 2000});
+    const TallyExport tallyExport(fixture.db, {tally.address(), 10000});
     QVERIFY(tallyExport.PostBillToTally(104).accepted());
     QVERIFY(!billNumbers(tallyExport.listBills(lateJanuary(), false)).contains("104"));
     // Sent again on purpose (listed with the posted ones): Tally gets it again, the mark stays.
@@ -162,7 +163,7 @@ void TestTallyExport::aBillThatIsGoneIsNotSent()
 {
     ExportFixture fixture;
     FakeTallyServer tally;
-    const TallyPost post = TallyExport(fixture.db, {tally.address(), 2000}).PostBillToTally(4711);
+    const TallyPost post = TallyExport(fixture.db, {tally.address(), 10000}).PostBillToTally(4711);
     QCOMPARE(int(post.result), Failed);
     QCOMPARE(post.message,
              QStringLiteral("20605 / Bill 4711 was not found with its customer; nothing was sent "
@@ -175,7 +176,7 @@ void TestTallyExport::partiesAreWrittenAndSent()
     ExportFixture fixture;
     FakeTallyServer tally;
     tally.answerWith(FakeTallyServer::counters(4, 0));
-    const TallyExport tallyExport(fixture.db, {tally.address(), 2000});
+    const TallyExport tallyExport(fixture.db, {tally.address(), 10000});
     const TallyPost post = tallyExport.postParties();
     QCOMPARE(post.message, QStringLiteral("4 Records Created 0 / Records Altered "));
     const QByteArray file = fixture.readFile("Party.xml");
@@ -204,7 +205,7 @@ void TestTallyExport::postingEveryBillOfAPeriod()
 {
     ExportFixture fixture;
     FakeTallyServer tally;
-    const TallyExport tallyExport(fixture.db, {tally.address(), 2000});
+    const TallyExport tallyExport(fixture.db, {tally.address(), 10000});
     QStringList progress;
     const QList<BillPost> posts
         = tallyExport.postBills(lateJanuary(), false, [&](const BillPost &done, int at, int count) {

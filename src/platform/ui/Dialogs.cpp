@@ -89,9 +89,20 @@ bool question(const QString &text, const QString &title)
 
 QString input(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    return inputOrCancel(prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> inputOrCancel(const QString &prompt,
+                                     const QString &title,
+                                     const QString &defaultText)
+{
     const QString shownTitle = titleOrProgramName(title);
-    if (script().active)
-        return nextAnswer(Kind::Input, prompt, shownTitle).toString();
+    if (script().active) {
+        const QVariant answer = nextAnswer(Kind::Input, prompt, shownTitle);
+        if (answer.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return answer.toString();
+    }
     bool ok = false;
     const QString answer = QInputDialog::getText(QApplication::activeWindow(),
                                                  shownTitle,
@@ -99,7 +110,9 @@ QString input(const QString &prompt, const QString &title, const QString &defaul
                                                  QLineEdit::Normal,
                                                  defaultText,
                                                  &ok);
-    return ok ? answer : QString();
+    if (!ok)
+        return std::nullopt;
+    return answer;
 }
 
 QString openFile(const QString &title, const QString &filter, const QString &fileName, bool allowNew)

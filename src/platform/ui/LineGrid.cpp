@@ -276,6 +276,7 @@ void LineGrid::endEdit()
     const int row = m_editRow;
     const int column = m_editColumn;
     m_editRow = m_editColumn = -1;
+    m_refocusWhenShown = false;
     m_itemBox->hidePopup();
     // The keyboard stays in the grid instead of passing to whatever follows the hidden editor.
     if (ownsKeyboard() && !hasFocus()) {
@@ -318,8 +319,20 @@ bool LineGrid::eventFilter(QObject *watched, QEvent *event)
         return isEditing() && handleEditorKey(static_cast<QKeyEvent *>(event));
     case QEvent::FocusOut:
         // The item box passes the keyboard to its own list when that drops open.
-        if (!keepsEdit(static_cast<QFocusEvent *>(event)->reason()) && !ownsKeyboard())
+        if (keepsEdit(static_cast<QFocusEvent *>(event)->reason()) || ownsKeyboard())
+            break;
+        // A window hidden for a moment (a frame being maximised hides itself while it takes
+        // its new size) is no end of an edit either: the editor takes the keyboard back.
+        if (isEditing() && !static_cast<QWidget *>(watched)->isVisible())
+            m_refocusWhenShown = true;
+        else
             endEdit();
+        break;
+    case QEvent::Show:
+        if (m_refocusWhenShown && isEditing()) {
+            m_refocusWhenShown = false;
+            static_cast<QWidget *>(watched)->setFocus(Qt::OtherFocusReason);
+        }
         break;
     default:
         break;

@@ -89,4 +89,5 @@ private:
     bool m_editable = true;
     bool m_firstEntryArmed = false;
     bool m_focusFromEditor = false;
+    bool m_refocusWhenShown = false;
 };

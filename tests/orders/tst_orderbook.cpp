@@ -12,6 +12,7 @@ private slots:
     void proposedBillNumberStaysInRange_data();
     void proposedBillNumberStaysInRange();
     void saveWritesOnlyTheChanges();
+    void saveRefusesALineOutOfRange();
     void moveOrder_data();
     void moveOrder();
     void failedMoveChangesNothing();
@@ -87,6 +88,24 @@ void TestOrderBook::saveWritesOnlyTheChanges()
     QVERIFY(!rows.next());
     QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 1"), 3);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 1); // stays occupied
+}
+
+void TestOrderBook::saveRefusesALineOutOfRange()
+{
+    OrdersFixture fixture;
+    OrderBook book(fixture.db);
+    const TableOrder order = book.order(1);
+    OrderEdit edit = OrderEdit::unchanged(order);
+    OrderLine naan = order.lines[1];
+    naan.quantity = Money::fromWhole(3);
+    OrderLine huge = order.lines[0];
+    huge.lineCode = 0;
+    huge.quantity = Money::fromWhole(922337203685);
+    edit.changes.changed = {{order.lines[1], naan}};
+    edit.changes.added = {huge};
+    QVERIFY_THROWS_EXCEPTION(DbError, book.saveChanges(edit));
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 2);
+    QCOMPARE(fixture.count("SELECT qty FROM bill1 WHERE item = 2"), 1);
 }
 
 void TestOrderBook::moveOrder_data()

@@ -13,6 +13,23 @@ Money money(const QVariant &value)
     return Money::fromDouble(value.toDouble());
 }
 
+// The screens refuse these as they are typed; a line that still gets here out of range is a
+// fault of the caller, and nothing of the order is written.
+void checkRanges(const OrderEdit &edit)
+{
+    QList<OrderLine> written = edit.changes.added;
+    for (const OrderLinesModel::Change &change : edit.changes.changed)
+        written.append(change.after);
+    for (const OrderLine &line : written) {
+        if (!line.itemCode || !line.quantity || !OrderRanges::quantity().contains(*line.quantity))
+            throw DbError(0,
+                          OrderRanges::quantity().refusal(
+                              QStringLiteral("Qty. of %1").arg(line.itemName)));
+    }
+    if (edit.personsChanged() && !OrderRanges::persons().contains(Money::fromWhole(edit.persons)))
+        throw DbError(0, OrderRanges::persons().refusal(QStringLiteral("Persons")));
+}
+
 } // namespace
 
 OrderBook::OrderBook(const QSqlDatabase &db)
@@ -153,6 +170,7 @@ OrderBook::OrderState OrderBook::stateOf(const OrderEdit &edit, bool wholeOrder)
 
 void OrderBook::applyChanges(const OrderEdit &edit)
 {
+    checkRanges(edit);
     const qint64 table = edit.tableCode;
     for (const OrderLine &line : edit.changes.removed)
         Sql::exec(m_db,

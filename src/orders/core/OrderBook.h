@@ -43,7 +43,8 @@ public:
     // With wholeOrder the stored order must be exactly the one read (a bill is what was shown);
     // otherwise only the lines the cashier changed or removed must be as they were read.
     OrderState stateOf(const OrderEdit &edit, bool wholeOrder) const;
-    // Writes the cashier's changes, by line code; a step of the caller's transaction.
+    // Writes the cashier's changes, by line code; a step of the caller's transaction. A line
+    // without an item or with a quantity out of range is refused (DbError) before any write.
     void applyChanges(const OrderEdit &edit);
 
     // The order panel's Update, in one transaction; nothing is written unless AsRead.

@@ -118,8 +118,9 @@ void OrderPanel::prepareBill()
     }
     m_lines->setLines({});
     emit ordersChanged();
-    // The bill is stored whatever the printer does: a failure is explained, and the panel
-    // closes as after a print, since its table is free now.
+    // The bill is stored whatever the printer does: the panel closes as after a print, since
+    // its table is free now, and a failure to print is explained.
+    closePanel();
     if (outcome.stored) {
         const std::optional<DbError> failure
             = BillPrinting::tryPrint(m_db,
@@ -128,7 +129,6 @@ void OrderPanel::prepareBill()
         if (failure)
             Dialogs::message(BillPrinting::notPrintedMessage(outcome.billNumber, *failure));
     }
-    closePanel();
 }
 
 void OrderPanel::startTableChange()

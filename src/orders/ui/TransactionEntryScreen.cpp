@@ -268,6 +268,13 @@ void TransactionEntryScreen::deleteRecord()
     m_panel->refresh();
 }
 
+void TransactionEntryScreen::refreshRecords()
+{
+    RecordEditor::refreshRecords();
+    requeryTables();
+    m_panel->refresh();
+}
+
 void TransactionEntryScreen::checkQuantity(const QString &text)
 {
     if (text.trimmed().isEmpty())

@@ -25,6 +25,7 @@ public:
     // opening time) in one transaction, the persons asked before anything is written.
     void updateRecord() override;
     void deleteRecord() override;
+    void refreshRecords() override;
     // Room for the order panel beside the line editor from the start.
     QSize sizeHint() const override { return {1180, 640}; }
 

@@ -25,7 +25,7 @@ std::optional<Money> Range::read(QStringView text) const
         return std::nullopt;
     const Money value = whole ? Money::fromWhole(Numbers::leadingWhole(number))
                               : Money::fromText(number);
-    if (value < lowest || value > highest)
+    if (!contains(value))
         return std::nullopt;
     return value;
 }

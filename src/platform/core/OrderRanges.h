@@ -18,6 +18,7 @@ struct Range
     Money highest;
     bool whole = false; // a whole number; a typed fraction is rounded half to even
 
+    bool contains(const Money &value) const { return value >= lowest && value <= highest; }
     // The leading number of the text when it lies in the range; nothing otherwise, also for a
     // number too long to be read at all.
     std::optional<Money> read(QStringView text) const;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -276,7 +277,7 @@ void LineGrid::endEdit()
     const int row = m_editRow;
     const int column = m_editColumn;
     m_editRow = m_editColumn = -1;
-    m_refocusWhenShown = false;
+    m_keyboardAway = false;
     m_itemBox->hidePopup();
     // The keyboard stays in the grid instead of passing to whatever follows the hidden editor.
     if (ownsKeyboard() && !hasFocus()) {
@@ -318,26 +319,48 @@ bool LineGrid::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         return isEditing() && handleEditorKey(static_cast<QKeyEvent *>(event));
     case QEvent::FocusOut:
-        // The item box passes the keyboard to its own list when that drops open.
-        if (keepsEdit(static_cast<QFocusEvent *>(event)->reason()) || ownsKeyboard())
-            break;
-        // A window hidden for a moment (a frame being maximised hides itself while it takes
-        // its new size) is no end of an edit either: the editor takes the keyboard back.
-        if (isEditing() && !static_cast<QWidget *>(watched)->isVisible())
-            m_refocusWhenShown = true;
-        else
-            endEdit();
+        editorLostFocus(static_cast<QWidget *>(watched),
+                        static_cast<QFocusEvent *>(event)->reason());
+        break;
+    case QEvent::FocusIn:
+        // Back from a moment away, the item box comes back as it was: its list stays shut.
+        if (m_keyboardAway && watched == m_itemBox) {
+            m_itemBox->setListOpensOnFocus(false);
+            QTimer::singleShot(0, m_itemBox, [box = m_itemBox] { box->setListOpensOnFocus(true); });
+        }
+        m_keyboardAway = false;
         break;
     case QEvent::Show:
-        if (m_refocusWhenShown && isEditing()) {
-            m_refocusWhenShown = false;
+        if (m_keyboardAway && isEditing())
             static_cast<QWidget *>(watched)->setFocus(Qt::OtherFocusReason);
-        }
         break;
     default:
         break;
     }
     return QTableView::eventFilter(watched, event);
+}
+
+void LineGrid::editorLostFocus(QWidget *editor, Qt::FocusReason reason)
+{
+    // The item box passes the keyboard to its own list when that drops open.
+    if (!isEditing() || keepsEdit(reason) || ownsKeyboard())
+        return;
+    QWidget *now = QApplication::focusWidget();
+    // A window hidden for a moment (a frame being maximised hides itself while it takes its new
+    // size) is no end of an edit, nor is a click on the window's own frame (its title bar, a
+    // border being dragged): the editor takes the keyboard back, when the window shows again or
+    // when the frame has done.
+    if (!editor->isVisible()) {
+        m_keyboardAway = true;
+    } else if (now && now->isAncestorOf(this)) {
+        m_keyboardAway = true;
+        QTimer::singleShot(0, this, [this, editor] {
+            if (isEditing() && editor->isVisible() && !editor->hasFocus())
+                editor->setFocus(Qt::OtherFocusReason);
+        });
+    } else {
+        endEdit();
+    }
 }
 
 bool LineGrid::handleEditorKey(QKeyEvent *key)

@@ -80,6 +80,7 @@ private:
     void placeEditor();
     QWidget *editorFor(int column) const;
     bool handleEditorKey(QKeyEvent *key);
+    void editorLostFocus(QWidget *editor, Qt::FocusReason reason);
 
     OrderLinesModel *m_lines;
     AutoCompleteComboBox *m_itemBox = nullptr;
@@ -89,5 +90,5 @@ private:
     bool m_editable = true;
     bool m_firstEntryArmed = false;
     bool m_focusFromEditor = false;
-    bool m_refocusWhenShown = false;
+    bool m_keyboardAway = false; // an edit waiting for its window to give the keyboard back
 };

@@ -103,6 +103,8 @@ void TestTwoCounters::secondCounterMeanwhile()
         Sql::exec(other, "UPDATE bill1 SET qty = 2 WHERE item = 2");
     } else if (counterB == "change paneer") {
         Sql::exec(other, "UPDATE bill1 SET qty = 2 WHERE item = 1");
+    } else if (counterB == "raise naan rate") {
+        Sql::exec(other, "UPDATE itmmast SET rate = 110 WHERE icode = 2");
     }
 
     State state = State::AsRead;

@@ -126,6 +126,22 @@ bool OrderBook::freeIfEmpty(qint64 tableCode)
            > 0;
 }
 
+bool OrderBook::ratesStand(const OrderEdit &edit) const
+{
+    QList<OrderLine> typed = edit.changes.added;
+    for (const OrderLinesModel::Change &change : edit.changes.changed)
+        typed.append(change.after);
+    for (const OrderLine &line : typed) {
+        const QVariant rate = Sql::scalar(m_db,
+                                          QStringLiteral(
+                                              "SELECT rate FROM itmmast WHERE icode = ?"),
+                                          {line.itemCode.value_or(0)});
+        if (!rate.isValid() || money(rate) != line.rate)
+            return false;
+    }
+    return true;
+}
+
 OrderBook::OrderState OrderBook::stateOf(const OrderEdit &edit, bool wholeOrder) const
 {
     const TableOrder stored = order(edit.tableCode);
@@ -155,7 +171,7 @@ OrderBook::OrderState OrderBook::stateOf(const OrderEdit &edit, bool wholeOrder)
             if (!asRead(line))
                 return OrderState::Changed;
         }
-        return OrderState::AsRead;
+        return ratesStand(edit) ? OrderState::AsRead : OrderState::Changed;
     }
     for (const OrderLinesModel::Change &change : edit.changes.changed) {
         if (!asRead(change.before))

@@ -40,8 +40,9 @@ public:
     // Frees a table that holds no order line; false when it holds one (added meanwhile).
     bool freeIfEmpty(qint64 tableCode);
 
-    // With wholeOrder the stored order must be exactly the one read (a bill is what was shown);
-    // otherwise only the lines the cashier changed or removed must be as they were read.
+    // With wholeOrder the stored order must be exactly the one read, and the lines keyed since
+    // at the rates shown (a bill is what was shown); otherwise only the lines the cashier
+    // changed or removed must be as they were read.
     OrderState stateOf(const OrderEdit &edit, bool wholeOrder) const;
     // Writes the cashier's changes, by line code; a step of the caller's transaction. A line
     // without an item or with a quantity out of range is refused (DbError) before any write.
@@ -58,5 +59,8 @@ public:
     std::optional<Money> accountDiscount(qint64 customerCode) const;
 
 private:
+    // The lines the cashier keyed are still at their items' master rates, as a bill charges.
+    bool ratesStand(const OrderEdit &edit) const;
+
     QSqlDatabase m_db;
 };

@@ -77,6 +77,7 @@ private:
     bool applyGuestLookup();
     void tableChangeDecided();
     OrderEdit currentEdit() const;
+    bool personsAreValid();
     void orderChangedElsewhere(OrderBook::OrderState state, const QString &whatHappened);
     QWidget *fieldWidget(int field) const;
 

@@ -37,13 +37,19 @@ void OrderPanel::orderChangedElsewhere(OrderBook::OrderState state, const QStrin
     });
 }
 
+bool OrderPanel::personsAreValid()
+{
+    if (OrderRanges::persons().read(m_persons->text()))
+        return true;
+    Dialogs::message(OrderRanges::persons().refusal(QStringLiteral("Persons")));
+    m_persons->setFocus();
+    return false;
+}
+
 void OrderPanel::updateLines()
 {
-    if (!OrderRanges::persons().read(m_persons->text())) {
-        Dialogs::message(OrderRanges::persons().refusal(QStringLiteral("Persons")));
-        m_persons->setFocus();
+    if (!personsAreValid())
         return;
-    }
     OrderBook::OrderState state = OrderBook::OrderState::AsRead;
     if (!Command::run([&] { state = OrderBook(m_db).saveChanges(currentEdit()); }))
         return;
@@ -151,7 +157,7 @@ void OrderPanel::tableChangeDecided()
     m_decidingTableChange = false;
     m_newTable->hide();
     // Yes with no table chosen would move the order to no table at all: it counts as No.
-    if (!yes || !chosen)
+    if (!yes || !chosen || !personsAreValid())
         return;
     OrderBook::OrderState state = OrderBook::OrderState::AsRead;
     if (!Command::run([&] {

@@ -3,31 +3,23 @@
 #include "AppState.h"
 #include "BillPrintQuery.h"
 #include "Command.h"
-#include "DatabaseKeys.h"
+#include "CounterPrinting.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "MemoryRows.h"
-#include "Numbers.h"
 #include "OptionsKeys.h"
-#include "ProgramFolder.h"
 #include "Report.h"
+#include "ReportError.h"
 #include "ReportPrinter.h"
 #include "ReportWindow.h"
-#include "Settings.h"
 
 namespace BillPrinting {
 namespace {
 
-QString &printFile()
-{
-    static QString path;
-    return path;
-}
-
 std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
 {
-    std::shared_ptr<Report> report = Report::open(
-        ProgramFolder::filePath(QStringLiteral("Bill.rpt")));
+    std::shared_ptr<Report> report = CounterPrinting::open(QStringLiteral("Bill.rpt"),
+                                                           OptionsKeys::BillPrinter);
     const AppState &state = AppState::instance();
     QSqlQuery rows = BillPrintQuery::rows(db,
                                           {state.CompanyName,
@@ -35,16 +27,7 @@ std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
                                            state.CompanyAddress2,
                                            state.CompanyAddress3},
                                           billNumber);
-    report->discardSavedData();
     report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(rows)));
-    const QString printer = ReadIniValue(OptionsKeys::BillPrinter);
-    if (!printer.isEmpty())
-        ReportPrinter::select(*report,
-                              ReadIniValue(OptionsKeys::Driver),
-                              printer,
-                              ReadIniValue(OptionsKeys::Port));
-    if (!printFile().isEmpty())
-        report->setPrintToFile(printFile());
     return report;
 }
 
@@ -52,9 +35,19 @@ std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
 
 bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location location)
 {
-    return Command::run([&] {
+    const std::optional<DbError> failure = tryPrint(db, billNumber, location);
+    if (failure)
+        Command::showFailure(*failure);
+    return !failure;
+}
+
+std::optional<DbError> tryPrint(const QSqlDatabase &db,
+                                qint64 billNumber,
+                                InvoicePrintLog::Location location)
+{
+    try {
         std::shared_ptr<Report> report = billReport(db, billNumber);
-        if (Numbers::leadingNumber(ReadIniValue(DatabaseKeys::Output)) != 0) {
+        if (CounterPrinting::goesToPrinter()) {
             ReportPrinter::print(*report);
             // Logged only once the print went out.
             InvoicePrintLog::write(db,
@@ -67,7 +60,24 @@ bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location 
                                      report,
                                      InvoicePrintLog::tag(location, billNumber));
         }
-    });
+    } catch (const DbError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+QString notPrintedMessage(qint64 billNumber, const DbError &failure)
+{
+    QString text = QStringLiteral("Bill No. %1 is stored, but it was not printed:\n%2\n\n")
+                       .arg(billNumber)
+                       .arg(Command::failureText(failure));
+    if (failure.number() == ReportError::NoPrinter
+        || failure.number() == ReportError::UnknownPrinter)
+        text += QStringLiteral(
+            "The bill printer is named by BillPrinter in the [Options] section "
+            "of orvan.ini; left empty, the computer's default printer is used. ");
+    text += QStringLiteral("Print the bill again from Bill Correction with Print Bill.");
+    return text;
 }
 
 void logPrintsOf(ReportWindow *window)
@@ -88,7 +98,7 @@ void logPrintsOf(ReportWindow *window)
 
 void setPrintToFile(const QString &pdfPath)
 {
-    printFile() = pdfPath;
+    CounterPrinting::setPrintToFile(pdfPath);
 }
 
 } // namespace BillPrinting

@@ -107,9 +107,20 @@ bool question(const QString &text, const QString &title)
 
 QString input(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    return inputOrCancel(prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> inputOrCancel(const QString &prompt,
+                                     const QString &title,
+                                     const QString &defaultText)
+{
     const QString shownTitle = titleOrProgramName(title);
-    if (script().active)
-        return nextAnswer(Kind::Input, prompt, shownTitle).toString();
+    if (script().active) {
+        const QVariant answer = nextAnswer(Kind::Input, prompt, shownTitle);
+        if (answer.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return answer.toString();
+    }
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(shownTitle);
     dialog.setLabelText(prompt);
@@ -117,7 +128,9 @@ QString input(const QString &prompt, const QString &title, const QString &defaul
     fitTitle(dialog);
     // Laid out before it is shown, so that the window manager gets its whole height.
     dialog.adjustSize();
-    return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 QString openFile(const QString &title, const QString &filter, const QString &fileName, bool allowNew)

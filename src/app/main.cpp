@@ -6,6 +6,7 @@
 #include "LogonScreen.h"
 #include "MainWindow.h"
 #include "Screens.h"
+#include "SettingsWriteNotice.h"
 
 #include <QApplication>
 
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvan"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAN_VERSION));
+
+    SettingsWriteNotice::install();
 
     // On a failure the logon screen still opens; its company list tells what is missing.
     Command::run(&FirstRun::ensure);

@@ -2,14 +2,18 @@
 #include "Dialogs.h"
 #include "LogonScreen.h"
 #include "ShellFixture.h"
+#include "Unprivileged.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using Fault = DataFileFault;
 
 namespace {
 
@@ -69,7 +73,8 @@ private slots:
     void savePassword();
     void escapeEndsTheProgram();
     void missingDirectoryEndsTheProgramAtOk();
-    void unreadableDataFileOffersRecovery();
+    void faultyDataFile_data();
+    void faultyDataFile();
     void newLogonReplacesTheConnection();
 };
 
@@ -253,19 +258,70 @@ void TestLogon::missingDirectoryEndsTheProgramAtOk()
     QVERIFY(AppState::instance().UserId.isEmpty());
 }
 
-void TestLogon::unreadableDataFileOffersRecovery()
+void TestLogon::faultyDataFile_data()
 {
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("locked");                // held by another program instead
+    QTest::addColumn<QStringList>("buttons");        // of the one question asked
+    QTest::addColumn<QString>("says");               // in the question
+    const QStringList recovery = {"&Yes", "Cancel"}; // the default data file itself failed
+    const QStringList retry = {"&Retry", "Cancel"};
+    QTest::addRow("read-only file") << Fault::ReadOnlyFile << false << recovery << "read-only";
+    // In a folder of its own: not the default data file, which "No" offers then.
+    QTest::addRow("read-only folder")
+        << Fault::ReadOnlyFolder << false << QStringList{"&Yes", "&No", "Cancel"} << "read-only";
+    QTest::addRow("damaged") << Fault::Damaged << false << recovery << "The file is damaged.";
+    QTest::addRow("cut short") << Fault::Truncated << false << recovery << "damaged";
+    QTest::addRow("not a database")
+        << Fault::NotADatabase << false << recovery << "not an Orvan data file";
+    QTest::addRow("missing") << Fault::Missing << false << recovery << "does not exist";
+    QTest::addRow("locked by another program")
+        << Fault::Missing << true << retry << "is locked by another program";
+}
+
+// A data file that cannot serve is named and explained at the logon, and nothing is written to
+// it; the program goes on with the logon screen.
+void TestLogon::faultyDataFile()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, locked);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, says);
     ShellFixture fixture;
-    fixture.folder.writeFile("OrvanData.db", "not a database at all");
-    ShownLogon logon;
-    logon.type("ORVAN", "WIBDO");
-    Dialogs::queueAnswer(false); // No: go on with the default data file (made anew)
-    logon.ok();
+    QString path = ShellFixture::dataFile();
+    QSqlDatabase other;
+    if (locked) {
+        other = DataFile::openExisting(path);
+        Sql::exec(other, "BEGIN EXCLUSIVE");
+    } else {
+        QFile::remove(path);
+        path = fixture.folder.makeFaulty("OrvanData.db", fault);
+        CompanyDirectory directory(ReadIniValue("SYSTEM", "SYSPATH"));
+        directory.setDataFile(directory.findByName("Demo Restaurant")->rowId, path);
+    }
+    const QByteArray before = fixture.folder.readFile("OrvanData.db");
+
+    Dialogs::queueAnswer(QStringLiteral("Cancel"));
+    LogonCommand::Outcome outcome;
+    {
+        Unprivileged unprivileged;
+        outcome = ShellFixture::signIn("ORVAN", "WIBDO");
+    }
+    if (locked) {
+        Sql::exec(other, "ROLLBACK");
+        DataFile::close(other);
+    }
+    QCOMPARE(outcome, LogonCommand::Outcome::Stay);
     const QList<Dialogs::Call> calls = Dialogs::takeCalls();
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls.first().kind, Dialogs::Kind::Question);
-    QVERIFY(calls.first().text.contains("Click \"Yes\" if you like to select Data File"));
-    QCOMPARE(logon.signedIn.count(), 0);
+    QCOMPARE(calls.first().kind, Dialogs::Kind::Choice);
+    QCOMPARE(calls.first().buttons, buttons);
+    QVERIFY2(calls.first().text.contains(path), qPrintable(calls.first().text));
+    QVERIFY2(calls.first().text.contains(says), qPrintable(calls.first().text));
+    QCOMPARE(fixture.folder.readFile("OrvanData.db"), before);
+    QVERIFY(!QFile::exists(path + "-journal"));
+    QVERIFY(!QDir(fixture.folder.filePath("Backups")).exists());
+    QVERIFY(!AppState::instance().DataConnection.isValid());
     QVERIFY(!fixture.endedWith);
 }
 

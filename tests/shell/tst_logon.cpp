@@ -76,6 +76,9 @@ private slots:
     void faultyDataFile_data();
     void faultyDataFile();
     void newLogonReplacesTheConnection();
+    void dayBackupAtTheFirstLogon();
+    void damageFoundByTheDayBackup();
+    void hugeRoundCountIsRefused();
 };
 
 void TestLogon::screenShowsItsControls()
@@ -254,6 +257,11 @@ void TestLogon::missingDirectoryEndsTheProgramAtOk()
     const QStringList atOk = messages();
     QCOMPARE(atOk.size(), 1);
     QVERIFY2(atOk.first().startsWith("14 u"), qPrintable(atOk.first())); // one blank here
+    for (const QString &text : {shown.first(), atOk.first()}) {
+        QVERIFY2(text.contains("company directory " + fixture.folder.filePath("gone.db")),
+                 qPrintable(text));
+        QVERIFY(text.contains("SYSTEM/SYSPATH in " + fixture.folder.filePath("orvan.ini")));
+    }
     QCOMPARE(fixture.endedWith, std::optional<int>(1));
     QVERIFY(AppState::instance().UserId.isEmpty());
 }
@@ -342,6 +350,60 @@ void TestLogon::newLogonReplacesTheConnection()
     QCOMPARE(AppState::instance().UserId, QStringLiteral("CASHIER"));
     QVERIFY(AppState::instance().DataConnection.connectionName() != first);
     QVERIFY(!QSqlDatabase::contains(first));
+}
+
+void TestLogon::dayBackupAtTheFirstLogon()
+{
+    ShellFixture fixture;
+    const QString backups = fixture.folder.filePath("Backups");
+    const auto copies = [&] { return QDir(backups).entryList(QDir::Files).size(); };
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    QCOMPARE(copies(), 1);
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(18, 0)));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    QCOMPARE(copies(), 1); // once a day
+    Clock::setFixed(QDateTime(QDate(2026, 5, 5), QTime(10, 0)));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    QCOMPARE(copies(), 2);
+    QCOMPARE(messages(), QStringList{created});
+    Clock::clearFixed();
+}
+
+// Damage in the bills, which the opening does not read, is found by the day's copy: the logon
+// stops there and offers the copies kept, never replacing a good copy with a damaged one.
+void TestLogon::damageFoundByTheDayBackup()
+{
+    ShellFixture fixture;
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    ShellFixture::resetAppState();
+    messages();
+    fixture.folder.damageTable("OrvanData.db", "bill");
+    Clock::setFixed(QDateTime(QDate(2026, 5, 5), QTime(10, 0)));
+    Dialogs::queueAnswer(QStringLiteral("Cancel"));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::Stay);
+    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().buttons, (QStringList{"&Yes", "&Restore Backup", "Cancel"}));
+    QVERIFY(calls.first().text.contains("The file is damaged."));
+    QCOMPARE(QDir(fixture.folder.filePath("Backups")).entryList(QDir::Files).size(), 1);
+    QVERIFY(!AppState::instance().DataConnection.isValid());
+    Clock::clearFixed();
+}
+
+// A row asking for billions of rounds would hold the logon for minutes: it is refused at once.
+void TestLogon::hugeRoundCountIsRefused()
+{
+    ShellFixture fixture;
+    const QStringList parts = PasswordHash::make("pw").split('$');
+    ShellFixture::addUser("GREEDY",
+                          "pbkdf2-sha256$2000000000$" + parts[2] + '$' + parts[3],
+                          " SU",
+                          " SU");
+    QCOMPARE(ShellFixture::signIn("GREEDY", "pw"), LogonCommand::Outcome::WrongPassword);
+    ShellFixture::addUser("FAIR", PasswordHash::make("pw"), " SU", " SU");
+    QCOMPARE(ShellFixture::signIn("FAIR", "pw"), LogonCommand::Outcome::SignedIn);
 }
 
 QTEST_MAIN(TestLogon)

@@ -50,8 +50,14 @@ void copyPages(const SqliteFile &source, const SqliteFile &target)
 // SQLite's check of a whole file; a copy holds the same pages as the file it was made from.
 void checkCopy(const SqliteFile &copy, const QString &damagedFile)
 {
-    const QList<QVariantList> rows = copy.rows(QStringLiteral("PRAGMA quick_check(3)"));
-    const QString first = rows.isEmpty() ? QString() : rows.first().value(0).toString();
+    QString first;
+    try {
+        const QList<QVariantList> rows = copy.rows(QStringLiteral("PRAGMA quick_check(3)"));
+        first = rows.isEmpty() ? QString() : rows.first().value(0).toString();
+    } catch (DbError &error) {
+        error.setFile(damagedFile); // the copy's fault is the original's
+        throw;
+    }
     if (first != QLatin1String("ok"))
         throw DbError(SqliteCorrupt,
                       QStringLiteral("database disk image is malformed (%1)").arg(first),

@@ -2,6 +2,7 @@
 
 #include "BillRules.h"
 #include "Clock.h"
+#include "Command.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
@@ -199,7 +200,7 @@ void OrderPanel::loadLists()
         while (tables.next())
             m_newTable->addItem(tables.value(1).toString(), tables.value(0));
     } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        Command::showFailure(error);
     }
 }
 
@@ -207,7 +208,6 @@ bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
 {
     m_tableCode = tableCode;
     m_tableName = tableName;
-    BillSettings::refresh(); // a table opened is the moment the switches are read again
     m_settingFigures = true;
     m_discountPercent->clear();
     m_addPercent->clear();
@@ -218,6 +218,7 @@ bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
     if (!applyGuestLookup())
         return false;
     try {
+        BillSettings::refresh(); // a table opened is the moment the switches are read again
         OrderBook book(m_db);
         const QList<OrderBook::Line> lines = book.lines(tableCode);
         if (lines.isEmpty()) {
@@ -258,7 +259,7 @@ bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
         m_billNumber->setText(QString::number(book.proposedBillNumber()));
         m_date->setText(Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
     } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        Command::showFailure(error);
         return false;
     }
     show();
@@ -278,14 +279,27 @@ void OrderPanel::recompute()
 {
     if (m_settingFigures)
         return;
-    const BillRules rules(BillSettings::current());
-    const BillRules::PanelFigures figures = rules.panel(m_nonTaxable,
-                                                        m_taxable,
-                                                        Numbers::leadingWhole(m_persons->text()),
-                                                        Money::fromText(m_discountPercent->text()),
-                                                        Money::fromText(m_addPercent->text()),
-                                                        Money::fromText(m_tax->text()));
-    fillAmounts(figures.discount, figures.tax, figures.addOn);
+    try {
+        const BillRules rules(BillSettings::current());
+        const BillRules::PanelFigures figures = rules.panel(m_nonTaxable,
+                                                            m_taxable,
+                                                            Numbers::leadingWhole(m_persons->text()),
+                                                            Money::fromText(
+                                                                m_discountPercent->text()),
+                                                            Money::fromText(m_addPercent->text()),
+                                                            Money::fromText(m_tax->text()));
+        fillAmounts(figures.discount, figures.tax, figures.addOn);
+    } catch (const DbError &) {
+        showNoFigures(); // a figure beyond any amount: the commands refuse it when pressed
+    }
+}
+
+void OrderPanel::showNoFigures()
+{
+    m_settingFigures = true;
+    for (QLineEdit *box : {m_discountAmount, m_tax, m_addAmount, m_total})
+        box->clear();
+    m_settingFigures = false;
 }
 
 void OrderPanel::fillAmounts(const Money &discount, const Money &tax, const Money &addOn)
@@ -302,12 +316,16 @@ void OrderPanel::recomputeTotal()
 {
     if (m_settingFigures)
         return;
-    const qint64 total = BillRules::total(m_nonTaxable,
-                                          m_taxable,
-                                          Money::fromText(m_tax->text()),
-                                          Money::fromText(m_discountAmount->text()),
-                                          Money::fromText(m_addAmount->text()));
-    m_total->setText(Money::fromWhole(total).format(2));
+    try {
+        const qint64 total = BillRules::total(m_nonTaxable,
+                                              m_taxable,
+                                              Money::fromText(m_tax->text()),
+                                              Money::fromText(m_discountAmount->text()),
+                                              Money::fromText(m_addAmount->text()));
+        m_total->setText(Money::fromWhole(total).format(2));
+    } catch (const DbError &) {
+        m_total->clear(); // no total rather than one that is wrong
+    }
 }
 
 void OrderPanel::creditClicked()

@@ -57,6 +57,7 @@ private:
     void loadLines();
     void recompute();
     void recomputeTotal();
+    void showNoFigures();
     void fillAmounts(const Money &discount, const Money &tax, const Money &addOn);
     void accountChosen();
     void creditClicked();

@@ -2,6 +2,7 @@
 
 #include "BillPreparation.h"
 #include "BillPrinting.h"
+#include "Command.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "LineGrid.h"
@@ -44,7 +45,7 @@ void OrderPanel::updateLines()
                           lines,
                           m_kotNo->text());
     } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        Command::showFailure(error);
         return;
     }
     emit ordersChanged();
@@ -96,7 +97,7 @@ void OrderPanel::prepareBill()
     try {
         outcome = BillPreparation(m_db, BillSettings::current()).prepare(request);
     } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        Command::showFailure(error);
         return;
     }
     if (!outcome.refusal.isEmpty()) {
@@ -136,7 +137,7 @@ void OrderPanel::tableChangeDecided()
     try {
         OrderBook(m_db).moveOrder(m_tableCode, m_newTable->currentData().toLongLong());
     } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        Command::showFailure(error);
         return;
     }
     m_grid->setLines({});

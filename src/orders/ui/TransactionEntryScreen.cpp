@@ -1,6 +1,7 @@
 #include "TransactionEntryScreen.h"
 
 #include "Clock.h"
+#include "Command.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "ExternalPrograms.h"
@@ -199,7 +200,7 @@ void TransactionEntryScreen::openTableIfFree(qint64 tableCode)
             persons = Numbers::leadingWhole(Dialogs::input(QStringLiteral("Persons ? ")));
         book.openTable(tableCode, persons, openingTime);
     } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        Command::showFailure(error);
     }
     requeryTables();
 }

@@ -1,5 +1,6 @@
 #include "LineGridLayout.h"
 
+#include "DbError.h"
 #include "Money.h"
 
 namespace {
@@ -60,19 +61,36 @@ LineGridLayout LineGridLayout::billCorrection()
     return layout;
 }
 
+namespace {
+
+bool isZeroAmount(const QString &text)
+{
+    try {
+        return Money::fromText(text).isZero();
+    } catch (const DbError &) {
+        return false; // beyond any amount, and no zero either
+    }
+}
+
+} // namespace
+
 std::optional<QString> LineGridLayout::amountText(const QString &quantity, const QString &rate)
 {
-    const Money qty = Money::fromText(quantity);
-    const Money price = Money::fromText(rate);
-    if (qty.isZero() || price.isZero())
-        return std::nullopt;
-    return qty.times(price).format(2);
+    try {
+        const Money qty = Money::fromText(quantity);
+        const Money price = Money::fromText(rate);
+        if (qty.isZero() || price.isZero())
+            return std::nullopt;
+        return qty.times(price).format(2);
+    } catch (const DbError &) {
+        return QString(); // beyond any amount: no amount rather than a wrong one
+    }
 }
 
 int LineGridLayout::amountColumnFor(const QStringList &cells) const
 {
     for (int column : amountColumns) {
-        if (column <= cells.size() && !Money::fromText(cells.at(column - 1)).isZero())
+        if (column <= cells.size() && !isZeroAmount(cells.at(column - 1)))
             return column;
     }
     return recomputedAmountColumn;

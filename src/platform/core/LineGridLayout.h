@@ -35,7 +35,8 @@ public:
     int columnCount() const { return int(columns.size()); }
     bool recomputesAfter(int column) const { return recomputeColumns.contains(column); }
 
-    // Quantity × rate as "#####0.00" when both read as non-zero numbers; nothing otherwise.
+    // Quantity × rate as "#####0.00" when both read as non-zero numbers; nothing otherwise; the
+    // empty text when the product is beyond any amount.
     static std::optional<QString> amountText(const QString &quantity, const QString &rate);
 
     // Where a recomputed amount goes in a row (cells from column 1): the amount column that

@@ -17,6 +17,7 @@
 #include "Sql.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -143,12 +144,14 @@ int main(int argc, char *argv[])
         book.reset();
         DataFile::close(db);
 
-        // The day's copy of the whole file and its check; a few runs, each a full copy.
-        const DataFileBackup backup(path, folder.filePath("Backups"), 3);
+        // The day's copy of the whole file and its check, beside the file as the program makes
+        // it; a few runs, each a full copy.
+        const DataFileBackup backup(path, path + QStringLiteral(".bench-backups"), 3);
         const double dailyBackup = medianMilliseconds(std::min(repeat, 3), nullptr, [&] {
             Clock::setFixed(Clock::now().addSecs(1)); // a copy of its own each run
             backup.make();
         });
+        QDir(backup.folder()).removeRecursively();
 
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

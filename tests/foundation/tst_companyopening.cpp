@@ -41,6 +41,7 @@ private slots:
     void openFailures_data();
     void openFailures();
     void blankDataFileAsksForOne();
+    void readOnlyDirectoryStillLists();
     void recovery_data();
     void recovery();
     void firstRun();
@@ -170,6 +171,17 @@ void TestCompanyOpening::openFailures()
     QCOMPARE(contentOf(path), before);
     QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
     QVERIFY(!QFileInfo::exists(path + "-journal"));
+}
+
+void TestCompanyOpening::readOnlyDirectoryStillLists()
+{
+    TestFolder folder;
+    const QString path = makeDirectory(folder, {{"A", folder.createDataFile("a.db")}});
+    QFile::setPermissions(path, QFile::ReadOwner);
+    Unprivileged unprivileged;
+    CompanyDirectory directory(path);
+    QCOMPARE(directory.companies().size(), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, directory.setDataFile(directory.companies()[0].rowId, "b"));
 }
 
 void TestCompanyOpening::blankDataFileAsksForOne()

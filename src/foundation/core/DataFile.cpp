@@ -80,7 +80,8 @@ QStringList problemsOf(const QSqlDatabase &db, const QString &check)
     QStringList problems;
     QSqlQuery result = Sql::exec(db, check);
     while (result.next()) {
-        const QString line = result.value(0).toString();
+        // SQLite heads a problem with the database's name on a line of its own.
+        const QString line = result.value(0).toString().section(u'\n', -1).trimmed();
         if (line != QLatin1String("ok"))
             problems << line;
     }

@@ -53,7 +53,8 @@ void checkCopy(const SqliteFile &copy, const QString &damagedFile)
     QString first;
     try {
         const QList<QVariantList> rows = copy.rows(QStringLiteral("PRAGMA quick_check(3)"));
-        first = rows.isEmpty() ? QString() : rows.first().value(0).toString();
+        first = rows.isEmpty() ? QString()
+                               : rows.first().value(0).toString().section(u'\n', -1).trimmed();
     } catch (DbError &error) {
         error.setFile(damagedFile); // the copy's fault is the original's
         throw;

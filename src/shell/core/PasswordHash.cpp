@@ -11,9 +11,9 @@ namespace {
 const QString scheme = QStringLiteral("pbkdf2-sha256");
 constexpr int iterations = 100000;
 // A row from the file may ask for any number of rounds: more than MaximumRounds is refused rather
-// than computed, so that a tampered or damaged row cannot hold the logon for minutes. Ten times
-// ours leaves room to raise the rounds later and still costs well under a second.
-static_assert(MaximumRounds == 10 * iterations);
+// than computed, so that a tampered or damaged row cannot hold the logon for minutes. Three times
+// ours leaves room to raise the rounds later and costs about a second (ours take a third of one).
+static_assert(MaximumRounds == 3 * iterations);
 constexpr int hashLength = 32;
 
 QByteArray derive(const QString &password, const QByteArray &salt, int rounds)

@@ -10,7 +10,7 @@ namespace PasswordHash {
 QString make(const QString &password);
 bool isHashed(const QString &stored);
 // The most rounds a stored hash may ask for; a hash asking for more matches nothing.
-inline constexpr int MaximumRounds = 1000000;
+inline constexpr int MaximumRounds = 300000;
 
 // Compares a typed password with a stored hash, or with a stored clear text of an older file
 // (trailing blanks of the fixed-width column ignored).

@@ -2,6 +2,7 @@
 
 #include "BackupCommand.h"
 #include "DbError.h"
+#include "EnterAsTab.h"
 #include "ScreenPlacement.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ BackupScreen::BackupScreen(const QString &dataFile, QWidget *parent)
     setObjectName(QStringLiteral("frmBackup"));
     setWindowTitle(QStringLiteral("Backup Data File"));
     buildControls();
+    new EnterAsTab(this);
     fillList();
 }
 
@@ -57,7 +59,7 @@ void BackupScreen::buildControls()
                          .arg(shown(m_backup.dataFile()), shown(m_backup.folder()))
                          .arg(m_backup.kept()));
     m_copies = named(new QListWidget, "lstBackups");
-    m_copies->setMinimumSize(420, 160);
+    m_copies->setMinimumSize(520, 160);
     m_status = named(new QLabel, "lblStatus");
     m_status->setWordWrap(true);
     m_backUp = named(new QPushButton(QStringLiteral("&Back Up Now")), "cmdBackup");

@@ -208,6 +208,9 @@ void TestCompanyOpening::recovery_data()
     QTest::addColumn<QString>("stored");      // the company's data file afterwards
     QTest::addColumn<QString>("lastMessage"); // after the question; empty: none
     const QStringList all = {"&Yes", "&No", "Cancel"};
+    QTest::addRow("no data file named, none chosen: No")
+        << "" << QStringList{"&No"} << all << "OrvanData.db"
+        << "";
     QTest::addRow("No: the default data file, made anew")
         << "gone.db" << QStringList{"&No"} << all << "OrvanData.db"
         << "";
@@ -238,10 +241,14 @@ void TestCompanyOpening::recovery()
     if (failing == "OrvanData.db")
         folder.writeFile(failing, "not a database at all");
     const QString chosen = folder.createDataFile("chosen.db");
-    const QString directoryPath = makeDirectory(folder, {{"A", folder.filePath(failing)}});
+    const QString named = failing.isEmpty() ? QStringLiteral("   ") : folder.filePath(failing);
+    const QString directoryPath = makeDirectory(folder, {{"A", named}});
     CompanyDirectory directory(directoryPath);
+    if (failing.isEmpty())
+        Dialogs::queueAnswer(QString()); // no file chosen when asked for one
     const OpenCompanyResult failed = OpenCompany(directory, "A");
     QCOMPARE(failed.status, Status::NeedsRecovery);
+    Dialogs::takeCalls();
 
     for (QString answer : answers)
         Dialogs::queueAnswer(
@@ -255,11 +262,13 @@ void TestCompanyOpening::recovery()
                                      + ";\n Click \"Yes\" if you like to "
                                        "select Data File or else Click \"No\" to continue with "
                                        "default Data ?\n"));
-    QVERIFY2(question.text.contains("\"A\" keeps its data in " + folder.filePath(failing)),
-             qPrintable(question.text));
+    const QString says = failing.isEmpty() ? QStringLiteral("\"A\" names no data file")
+                                           : "\"A\" keeps its data in " + named;
+    QVERIFY2(question.text.contains(says), qPrintable(question.text));
     QCOMPARE(calls.last().kind == Dialogs::Kind::Message ? calls.last().text : QString(),
              lastMessage);
-    QCOMPARE(directory.findByName("A")->dataFile, folder.filePath(stored));
+    QCOMPARE(directory.findByName("A")->dataFile,
+             stored == failing ? named : folder.filePath(stored));
 
     if (stored != failing) {
         OpenCompanyResult second = OpenCompany(directory, "A");

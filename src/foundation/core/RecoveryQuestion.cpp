@@ -14,6 +14,8 @@ QString shown(const QString &path)
 
 bool sameFile(const QString &a, const QString &b)
 {
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
+        return false;
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
            == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }

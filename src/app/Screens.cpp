@@ -1,7 +1,6 @@
 #include "Screens.h"
 
 #include "AppState.h"
-#include "BackupScreen.h"
 #include "BillPrinting.h"
 #include "CompanyMasterScreen.h"
 #include "DocumentDesigner.h"
@@ -9,7 +8,6 @@
 #include "ReportWindow.h"
 #include "ScreenRegistry.h"
 #include "ShellScreens.h"
-#include "Sql.h"
 #include "TransactionEntryScreen.h"
 #include "UserMasterScreen.h"
 
@@ -26,12 +24,6 @@ void registerAll()
     registry.add(QStringLiteral("frmCompany"),
                  {[] { return new CompanyMasterScreen(AppState::instance().DirectoryPath); },
                   true,
-                  true});
-    registry.add(QStringLiteral("frmBackup"),
-                 {[] {
-                      return new BackupScreen(Sql::filePath(AppState::instance().DataConnection));
-                  },
-                  false,
                   true});
     registry.add(QStringLiteral("frmTrans"),
                  {[] { return new TransactionEntryScreen(AppState::instance().DataConnection); },

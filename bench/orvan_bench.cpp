@@ -4,8 +4,10 @@
 
 #include "BillPreparation.h"
 #include "BillRules.h"
+#include "Clock.h"
 #include "CompanyOpening.h"
 #include "DataFile.h"
+#include "DataFileBackup.h"
 #include "DataGenerator.h"
 #include "DatabaseKeys.h"
 #include "OrderBook.h"
@@ -16,6 +18,7 @@
 #include "Sql.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -156,15 +159,29 @@ int main(int argc, char *argv[])
                                                                 Money::fromText("5"));
             Q_UNUSED(figures);
         });
+        const double openingCheck = medianMilliseconds(repeat, nullptr, [&] {
+            DataFile::checkTables(db, CompanyOpening::tablesCheckedAtOpening());
+        });
         book.reset();
         DataFile::close(db);
+
+        // The day's copy of the whole file and its check, beside the file as the program makes
+        // it; a few runs, each a full copy.
+        const DataFileBackup backup(path, path + QStringLiteral(".bench-backups"), 3);
+        const double dailyBackup = medianMilliseconds(std::min(repeat, 3), nullptr, [&] {
+            Clock::setFixed(Clock::now().addSecs(1)); // a copy of its own each run
+            backup.make();
+        });
+        QDir(backup.folder()).removeRecursively();
 
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         out << "| bill rows | open a table of 40 lines | save one order line | prepare a bill of "
-               "10 lines | panel recompute | peak memory |\n|---|---|---|---|---|---|\n";
+               "10 lines | panel recompute | check at opening | daily backup | peak memory |\n"
+               "|---|---|---|---|---|---|---|---|\n";
         out << "| " << billRows << " | " << openTable << " ms | " << saveLine << " ms | "
-            << prepareBill << " ms | " << panel << " ms | " << usage.ru_maxrss / 1024 << " MB |\n";
+            << prepareBill << " ms | " << panel << " ms | " << openingCheck << " ms | "
+            << dailyBackup << " ms | " << usage.ru_maxrss / 1024 << " MB |\n";
     } catch (const DbError &error) {
         out << "failed: " << error.text() << "\n";
         return 1;

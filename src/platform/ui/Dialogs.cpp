@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
 
 namespace Dialogs {
@@ -29,9 +30,13 @@ QString titleOrProgramName(const QString &title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-QVariant nextAnswer(Kind kind, const QString &text, const QString &title, Icon icon = Icon::None)
+QVariant nextAnswer(Kind kind,
+                    const QString &text,
+                    const QString &title,
+                    Icon icon = Icon::None,
+                    const QStringList &buttons = {})
 {
-    script().calls.append({kind, text, title, icon});
+    script().calls.append({kind, text, title, icon, buttons});
     if (script().answers.isEmpty()) {
         qWarning("Dialogs: no scripted answer for \"%s\"", qPrintable(text));
         // A command that asks until it gets an answer would never end in a test that forgot
@@ -103,6 +108,35 @@ bool question(const QString &text, const QString &title)
     box.setDefaultButton(QMessageBox::Yes);
     fitTitle(box);
     return box.exec() == QMessageBox::Yes;
+}
+
+int choose(const QString &text, const QStringList &buttons, const QString &title, Icon icon)
+{
+    const QString shownTitle = titleOrProgramName(title);
+    const int wayOut = int(buttons.size()) - 1;
+    if (script().active) {
+        const QVariant answer = nextAnswer(Kind::Choice, text, shownTitle, icon, buttons);
+        const int index = answer.typeId() == QMetaType::Int
+                              ? answer.toInt()
+                              : int(buttons.indexOf(answer.toString()));
+        return index >= 0 && index <= wayOut ? index : wayOut;
+    }
+    QMessageBox box(boxIcon(icon),
+                    shownTitle,
+                    text,
+                    QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QList<QAbstractButton *> shown;
+    for (int i = 0; i <= wayOut; ++i)
+        shown.append(box.addButton(buttons[i],
+                                   i == wayOut ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    if (!shown.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(shown.constFirst()));
+        box.setEscapeButton(shown.constLast());
+    }
+    box.exec();
+    const int index = int(shown.indexOf(box.clickedButton()));
+    return index >= 0 ? index : wayOut;
 }
 
 QString input(const QString &prompt, const QString &title, const QString &defaultText)

@@ -1,5 +1,6 @@
 #include "ValueFormat.h"
 
+#include "DbError.h"
 #include "Money.h"
 #include "Numbers.h"
 
@@ -26,10 +27,20 @@ bool isNumeric(const QVariant &value)
     }
 }
 
+// Rounded half to even as amounts are; a number beyond any amount is shown as the number it is.
+QString fixed(double number, int decimals)
+{
+    try {
+        return Money::fromDouble(number).format(decimals);
+    } catch (const DbError &) {
+        return QString::number(number, 'f', decimals);
+    }
+}
+
 QString plainNumber(double number)
 {
     // Four places at most, as amounts are kept; trailing zeros say nothing.
-    QString text = Money::fromDouble(number).format(4);
+    QString text = fixed(number, 4);
     while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
         text.chop(1);
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
@@ -53,8 +64,7 @@ QString formatNumber(double number, const QString &format)
     const int decimals = point < 0 ? 0 : int(format.size() - point - 1);
     const int leastWholeDigits = int(wholePart.count(u'0'));
 
-    QString text = decimals <= 4 ? Money::fromDouble(number).format(decimals)
-                                 : QString::number(number, 'f', decimals);
+    QString text = decimals <= 4 ? fixed(number, decimals) : QString::number(number, 'f', decimals);
     const bool negative = text.startsWith(u'-');
     if (negative)
         text.remove(0, 1);

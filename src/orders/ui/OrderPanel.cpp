@@ -183,13 +183,13 @@ void OrderPanel::recompute()
         return;
     try {
         const BillRules rules(BillSettings::current());
-        const BillRules::PanelFigures figures
-            = rules.panel(m_lines->nonTaxable(),
-                          m_lines->taxable(),
-                          Numbers::leadingWhole(m_persons->text()),
-                          Money::fromText(m_discountPercent->text()),
-                          Money::fromText(m_addPercent->text()),
-                          Money::fromText(m_tax->text()));
+        const BillRules::PanelFigures figures = rules.panel(m_lines->nonTaxable(),
+                                                            m_lines->taxable(),
+                                                            Numbers::leadingWhole(m_persons->text()),
+                                                            Money::fromText(
+                                                                m_discountPercent->text()),
+                                                            Money::fromText(m_addPercent->text()),
+                                                            Money::fromText(m_tax->text()));
         fillAmounts(figures.discount, figures.tax, figures.addOn);
     } catch (const DbError &) {
         showNoFigures(); // a figure beyond any amount: the commands refuse it when pressed

@@ -291,16 +291,18 @@ void TestReportEngine::mailHandsTheFileToXdgEmail()
                           "cc@example.com",
                           "Daily sale",
                           "Today's sale"});
-    QStringList expected = {"--cc",
+    QStringList expected = {"--to",
+                            "owner@example.com",
+                            "--to",
+                            "accounts@example.com",
+                            "--cc",
                             "cc@example.com",
                             "--subject",
                             "Daily sale",
                             "--body",
                             "Today's sale",
                             "--attach",
-                            attachment,
-                            "owner@example.com",
-                            "accounts@example.com"};
+                            attachment};
     QCOMPARE(QString::fromUtf8(folder.readFile("arguments.txt")).split('\n', Qt::SkipEmptyParts),
              expected);
     QVERIFY(QFile::exists(attachment)); // the mail program reads it after we return

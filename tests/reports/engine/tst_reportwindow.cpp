@@ -122,7 +122,8 @@ void TestReportWindow::designerShowsAndSavesALayout()
 
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, "<p>${nosuchfunction(1)}</p>");
-    QTRY_VERIFY(status->text().contains("unknown function nosuchfunction()"));
+    QTRY_VERIFY2(status->text().contains("unknown function nosuchfunction()"),
+                 qPrintable(status->text()));
     QTest::mouseClick(designer.findChild<QPushButton *>("cmdSave"), Qt::LeftButton);
     QVERIFY(QString::fromUtf8(m_folder->readFile("Bill.rpt")).endsWith("${nosuchfunction(1)}</p>"));
     QVERIFY(Dialogs::takeCalls().size() == 1); // only the file dialog

@@ -203,8 +203,12 @@ public:
                 text += int(row.cells.size());
                 continue;
             }
+            const bool cut = rowTop < from || rowBottom > to;
             for (const CellBand::Cell &cell : row.cells) {
-                paintCell(painter, cell, text, rowTop, rowBottom - rowTop);
+                if (cut)
+                    paintCutCell(painter, cell, text, rowTop, from, to);
+                else
+                    paintCell(painter, cell, text, rowTop, rowBottom - rowTop);
                 ++text;
             }
             paintRules(painter, row, rowTop, rowBottom);
@@ -284,6 +288,38 @@ private:
             painter.drawText(box, text, wrapping(cell.alignment));
         else
             painter.drawText(box, int(cell.alignment | Qt::AlignTop | Qt::TextDontClip), text);
+    }
+
+    // A row taller than a page, cut between lines of its text: only the lines of this part are
+    // drawn, so that the next page does not find them in the file again under the clip.
+    void paintCutCell(QPainter &painter,
+                      const CellBand::Cell &cell,
+                      int index,
+                      qreal rowTop,
+                      qreal from,
+                      qreal to) const
+    {
+        const QString &text = m_texts[index];
+        if (cell.picture || text.isEmpty())
+            return;
+        const CellBand::Font &font = m_band.m_fonts[cell.font];
+        QTextLayout layout(text, font.font);
+        layout.setTextOption(wrapping(cell.alignment));
+        layout.beginLayout();
+        qreal y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(cell.width - 2 * Padding);
+            line.setPosition(QPointF(0, y));
+            y += font.lineHeight;
+        }
+        layout.endLayout();
+        const QPointF origin(cell.left + Padding, rowTop + TopPadding);
+        for (int number = 0; number < layout.lineCount(); ++number) {
+            const QTextLine line = layout.lineAt(number);
+            const qreal top = origin.y() + line.y();
+            if (top >= from - 1 && top + font.lineHeight <= to + 1)
+                line.draw(&painter, origin);
+        }
     }
 
     void paintRules(QPainter &painter, const CellBand::Row &row, qreal top, qreal bottom) const

@@ -62,9 +62,12 @@ public:
         painter.save();
         painter.translate(0, top - from);
         const bool whole = from <= 0 && to >= m_height;
+        // A line that only touches a cut belongs to the other side of it: the clip stays a dot
+        // inside, or the document would draw that line on both pages.
         m_document->drawContents(&painter,
-                                 whole ? QRectF()
-                                       : QRectF(0, from, m_document->textWidth(), to - from));
+                                 whole
+                                     ? QRectF()
+                                     : QRectF(0, from + 1, m_document->textWidth(), to - from - 2));
         painter.restore();
     }
 

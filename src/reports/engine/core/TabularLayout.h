@@ -17,8 +17,10 @@ class Report;
 //
 //   TabularLayout daily(QStringLiteral("DailySale.rpt"));
 //   daily.setPaper(QStringLiteral("A4"), QPageLayout::Landscape);
-//   daily.addColumn({"billno", "Bill No.", 16, Qt::AlignRight});
-//   daily.addColumn({"totamt", "Bill Amount", 22, Qt::AlignRight, "######0.00", true});
+//   daily.addColumn({.field = "billno", .caption = "Bill No.", .width = 16,
+//                    .alignment = Qt::AlignRight});
+//   daily.addColumn({.field = "totamt", .caption = "Bill Amount", .width = 22,
+//                    .alignment = Qt::AlignRight, .format = "######0.00", .total = true});
 //   auto report = daily.report();
 class TabularLayout
 {
@@ -29,15 +31,15 @@ public:
         QString caption;
         qreal width = 0; // millimetres; 0 shares what the others leave
         Qt::Alignment alignment = Qt::AlignLeft;
-        QString format; // "######0.00", "dd/MM/yyyy", ...
+        QString format{}; // "######0.00", "dd/MM/yyyy", ...
         bool total = false;
     };
 
     struct Group
     {
-        QString field;
-        QString heading;      // printed when the group starts: "Date ${bdate:dd/MM/yyyy}"
-        QString totalCaption; // beside the group's totals; empty: no totals row
+        QString field{};
+        QString heading{};      // printed when the group starts: "Date ${bdate:dd/MM/yyyy}"
+        QString totalCaption{}; // beside the group's totals; empty: no totals row
     };
 
     explicit TabularLayout(QString fileName);

@@ -25,8 +25,10 @@ TextTemplate::Placeholder readPlaceholder(const QString &written, const QString 
 
 ReportError locatedError(const ReportError &error, const QString &where, const QString &text)
 {
+    // A placeholder long enough to be refused is named by its start.
+    const QString shown = text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
     return ReportError(ReportError::Code(error.number()),
-                       QStringLiteral("%1: %2: %3").arg(where, text, error.description()));
+                       QStringLiteral("%1: %2: %3").arg(where, shown, error.description()));
 }
 
 bool readsPageValue(const QStringList &names)

@@ -197,13 +197,14 @@ int rawPainter(const MemoryRows &rows, const QString &path)
     return pages;
 }
 
-// The preview's first page: laid out, then drawn for a screen at the width of a page.
+// The preview's first page: laid out and counted as the report window does, then drawn for a
+// screen at the width of a page.
 double firstPageSeconds(const Report &report)
 {
     QElapsedTimer timer;
     timer.start();
     auto pages = report.pages();
-    pages->countTo(0);
+    pages->countFirst();
     QImage screen(1000, 720, QImage::Format_ARGB32_Premultiplied);
     screen.fill(Qt::white);
     QPainter painter(&screen);
@@ -248,32 +249,64 @@ int runOne(int rows, const QString &method, const QString &keepAs, QTextStream &
     return 0;
 }
 
-int run(const QList<int> &rowCounts, QTextStream &out)
+namespace {
+
+struct Figures
+{
+    double seconds = 0;
+    QString pages;
+    long megabytes = 0;
+};
+
+// The median time of a few runs of one kind, each a process of its own: on a machine shared
+// with other work one run says little.
+Figures measure(int rows, const QString &method, int repeat)
+{
+    QList<Figures> runs;
+    for (int run = 0; run < repeat; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--report-run"), QString::number(rows), method});
+        child.waitForFinished(-1);
+        const QStringList figures
+            = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
+        if (child.exitCode() != 0 || figures.size() < 3)
+            return {};
+        runs.append({figures[0].toDouble(), figures[1], figures[2].toLong()});
+    }
+    std::sort(runs.begin(), runs.end(), [](const Figures &one, const Figures &other) {
+        return one.seconds < other.seconds;
+    });
+    Figures median = runs[runs.size() / 2];
+    for (const Figures &run : runs)
+        median.megabytes = qMax(median.megabytes, run.megabytes);
+    return median;
+}
+
+QString seconds(double value)
+{
+    return QString::number(value, 'f', 2) + QStringLiteral(" s");
+}
+
+} // namespace
+
+int run(const QList<int> &rowCounts, int repeat, QTextStream &out)
 {
     out << "| rows | pages | engine to PDF | peak memory | raw painter | peak memory "
            "| preview's first page |\n|---|---|---|---|---|---|---|\n";
     out.flush();
     for (int rows : rowCounts) {
-        QStringList figures;
-        for (const QString &method :
-             {QStringLiteral("engine"), QStringLiteral("raw"), QStringLiteral("preview")}) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--report-run"), QString::number(rows), method});
-            child.waitForFinished(-1);
-            figures << QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
-        }
-        if (figures.size() < 9) {
+        const Figures engine = measure(rows, QStringLiteral("engine"), repeat);
+        const Figures raw = measure(rows, QStringLiteral("raw"), repeat);
+        const Figures preview = measure(rows, QStringLiteral("preview"), repeat);
+        if (engine.pages.isEmpty() || raw.pages.isEmpty() || preview.pages.isEmpty()) {
             out << "| " << rows << " | failed |\n";
             return 1;
         }
-        const auto seconds = [](const QString &text) {
-            return QString::number(text.toDouble(), 'f', 2) + QStringLiteral(" s");
-        };
-        out << "| " << rows << " | " << figures[1] << " | " << seconds(figures[0]) << " | "
-            << figures[2].trimmed() << " MB | " << seconds(figures[3]) << " | "
-            << figures[5].trimmed() << " MB | " << seconds(figures[6]) << " |\n";
+        out << "| " << rows << " | " << engine.pages << " | " << seconds(engine.seconds) << " | "
+            << engine.megabytes << " MB | " << seconds(raw.seconds) << " | " << raw.megabytes
+            << " MB | " << seconds(preview.seconds) << " |\n";
         out.flush();
     }
     return 0;

@@ -10,8 +10,9 @@ class QTextStream;
 // run is a process of its own, so that each peak memory is its own.
 namespace ReportBenchmark {
 
-// The table for the given row counts, one line per count.
-int run(const QList<int> &rowCounts, QTextStream &out);
+// The table for the given row counts, one line per count; each figure the median of repeat
+// runs.
+int run(const QList<int> &rowCounts, int repeat, QTextStream &out);
 
 // One run in this process ("engine", "raw" or "preview"): prints seconds, pages and peak
 // megabytes. The PDF is kept as keepAs when that names a file.

@@ -1,8 +1,9 @@
 // Times the cashier's operations on a generated company file of a given size.
 //   orvan_bench [--rows N] [--repeat R] [--file PATH]
 // Prints a table of medians in milliseconds and the process's peak memory.
-//   orvan_bench --report-rows [N...]
-// Times a Daily Sale report of N rows to PDF (1000, 5000 and 31000 when no N is given).
+//   orvan_bench --report-rows [N...] [--repeat R]
+// Times a Daily Sale report of N rows to PDF (1000, 5000 and 31000 when no N is given), the
+// median of R runs (3).
 //   orvan_bench --report-run N engine|raw|preview [PATH]
 // One of those runs, keeping the PDF as PATH.
 
@@ -99,7 +100,8 @@ int reportBenchmark(int argc, char *argv[])
     QList<int> rows = numbersAfter(arguments, QStringLiteral("--report-rows"));
     if (rows.isEmpty())
         rows = {1000, 5000, 31000};
-    return ReportBenchmark::run(rows, out);
+    const int repeat = qMax(1, argument(arguments, "--repeat", "3").toInt());
+    return ReportBenchmark::run(rows, repeat, out);
 }
 
 } // namespace

@@ -191,6 +191,8 @@ void TestReportWindow::aBillComesToTheFrontWhole()
     QVERIFY(!frame->isMaximized());
     QVERIFY(!qobject_cast<QMdiSubWindow *>(other->parentWidget())->isMaximized());
     QCOMPARE(window->view()->fit(), ReportView::Fit::Page); // a one-page bill is shown whole
+    QTest::keyClick(window->view(), Qt::Key_Escape); // and put away with Escape
+    QTRY_COMPARE(area.subWindowList().size(), 1);
     ScreenRegistry::instance().setOpener(nullptr);
     area.closeAllSubWindows();
 }

@@ -6,11 +6,13 @@
 #include "RtfWriter.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 namespace {
 
 constexpr qreal MinimumShare = LayoutUnits::fromMillimetres(5);
+constexpr qreal MinimumSqueeze = 0.6; // narrower than this a word is harder to read than broken
 const qreal Padding = LayoutUnits::fromMillimetres(CellBand::HorizontalPadding);
 const qreal TopPadding = LayoutUnits::fromMillimetres(CellBand::VerticalPadding);
 
@@ -155,11 +157,11 @@ public:
             qreal rowHeight = 0;
             for (const CellBand::Cell &cell : row.cells) {
                 const QString text = cell.text.fill(values, scope);
-                const qreal height = cell.picture ? pictureHeight(cell, text)
-                                                  : textHeight(cell, text);
-                rowHeight = qMax(rowHeight, height + 2 * TopPadding);
                 m_texts << text;
-                m_wrapped << (!cell.picture && height > m_band.m_fonts[cell.font].lineHeight);
+                m_squeeze << 1;
+                const qreal height = cell.picture ? pictureHeight(cell, text)
+                                                  : textHeight(cell, text, m_squeeze.last());
+                rowHeight = qMax(rowHeight, height + 2 * TopPadding);
             }
             if (row.cells.isEmpty())
                 rowHeight = TopPadding * 2;
@@ -185,16 +187,17 @@ public:
 
     void paint(QPainter &painter, qreal top, qreal from, qreal to) const override
     {
+        // A whole band, the common case, is drawn without saving the painter's state: a report
+        // draws tens of thousands of them.
         const bool whole = from <= 0 && to >= m_height;
-        painter.save();
         if (!whole) {
+            painter.save();
             painter.setClipRect(QRectF(0, top, m_band.m_width, to - from), Qt::IntersectClip);
-            painter.translate(0, top - from);
-        } else {
-            painter.translate(0, top);
         }
+        painter.translate(0, top - from);
         painter.setPen(Qt::black);
         int text = 0;
+        int font = -1;
         for (int index = 0; index < m_band.m_rows.size(); ++index) {
             const CellBand::Row &row = m_band.m_rows[index];
             const qreal rowTop = m_rowTops[index];
@@ -205,6 +208,10 @@ public:
             }
             const bool cut = rowTop < from || rowBottom > to;
             for (const CellBand::Cell &cell : row.cells) {
+                if (cell.font != font && !cell.picture) {
+                    painter.setFont(m_band.m_fonts[cell.font].font);
+                    font = cell.font;
+                }
                 if (cut)
                     paintCutCell(painter, cell, text, rowTop, from, to);
                 else
@@ -213,7 +220,9 @@ public:
             }
             paintRules(painter, row, rowTop, rowBottom);
         }
-        painter.restore();
+        painter.translate(0, from - top);
+        if (!whole)
+            painter.restore();
     }
 
     void writeRtf(RtfWriter &writer) const override
@@ -246,12 +255,23 @@ public:
     }
 
 private:
-    qreal textHeight(const CellBand::Cell &cell, const QString &text)
+    // One line when the text fits its cell. A word too wide for it (an amount, a code) is
+    // drawn narrower rather than broken, which would make "1234.5 / 6" out of 1234.56; a text
+    // that still does not fit wraps onto more lines.
+    qreal textHeight(const CellBand::Cell &cell, const QString &text, qreal &squeeze) const
     {
         const CellBand::Font &font = m_band.m_fonts[cell.font];
         const qreal inner = cell.width - 2 * Padding;
         if (text.isEmpty() || font.fits(text, inner))
             return font.lineHeight;
+        if (!text.contains(QRegularExpression(QStringLiteral("\\s")))) {
+            const qreal ratio = inner / font.metrics.horizontalAdvance(text);
+            if (ratio >= MinimumSqueeze) {
+                squeeze = ratio;
+                return font.lineHeight;
+            }
+        }
+        squeeze = 0;
         return font.lineHeight * font.lineCount(text, inner);
     }
 
@@ -282,12 +302,20 @@ private:
         }
         if (text.isEmpty())
             return;
-        const CellBand::Font &font = m_band.m_fonts[cell.font];
-        painter.setFont(font.font);
-        if (m_wrapped[index])
+        const qreal squeeze = m_squeeze[index];
+        if (squeeze <= 0) {
             painter.drawText(box, text, wrapping(cell.alignment));
-        else
+        } else if (squeeze < 1) {
+            painter.save();
+            painter.translate(box.topLeft());
+            painter.scale(squeeze, 1);
+            painter.drawText(QRectF(0, 0, box.width() / squeeze, box.height()),
+                             int(cell.alignment | Qt::AlignTop | Qt::TextDontClip),
+                             text);
+            painter.restore();
+        } else {
             painter.drawText(box, int(cell.alignment | Qt::AlignTop | Qt::TextDontClip), text);
+        }
     }
 
     // A row taller than a page, cut between lines of its text: only the lines of this part are
@@ -337,7 +365,7 @@ private:
 
     const CellBand &m_band;
     QStringList m_texts;
-    QList<bool> m_wrapped;
+    QList<qreal> m_squeeze; // per cell: 1 as it is, below 1 drawn narrower, 0 wrapped
     QList<qreal> m_rowTops;
 };
 

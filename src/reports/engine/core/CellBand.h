@@ -12,8 +12,9 @@ struct ReportCell;
 struct ReportCellRow;
 
 // A band of cells: its columns are placed on the page once, and every row it prints is filled
-// and drawn cell by cell, with no text document in between. A text too long for its cell wraps
-// onto more lines (at a blank, or anywhere in a long word), so nothing printed is cut off.
+// and drawn cell by cell, with no text document in between. Nothing printed is cut off: a
+// word too wide for its cell (an amount) is drawn narrower, a longer text wraps onto more lines
+// (at a blank, or anywhere in a word longer than a line).
 class CellBand : public Band
 {
 public:

@@ -19,6 +19,7 @@ constexpr qreal RollMillimetres = 2000;
 constexpr qreal LeastAreaMillimetres = 10;
 // More pages than anyone prints are a period or paper chosen by mistake, not a report.
 constexpr int MaxPages = 100000;
+constexpr int FirstCountMilliseconds = 150;
 
 QString paperName(const QPageLayout &page)
 {
@@ -97,6 +98,12 @@ bool ReportPages::countFor(int milliseconds)
     while (!m_counted && timer.elapsed() < milliseconds)
         countPage();
     return m_counted;
+}
+
+void ReportPages::countFirst()
+{
+    countTo(0);
+    countFor(FirstCountMilliseconds);
 }
 
 void ReportPages::countPage()

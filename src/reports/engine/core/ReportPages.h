@@ -46,6 +46,9 @@ public:
     void countTo(int page = -1);
     // Counts pages for about that long; true once every page is counted.
     bool countFor(int milliseconds);
+    // What a viewer counts before it shows the first page: that page, and as many more as a
+    // moment allows, so that a report of a few hundred pages opens with its page count known.
+    void countFirst();
     bool isCounted() const { return m_counted; }
     // The pages known so far; all of them once counted.
     int pageCount() const { return int(m_pages.size()); }

@@ -12,9 +12,8 @@
 
 namespace {
 
-constexpr int Gap = 12;                     // pixels between pages and around them
-constexpr int FirstCountMilliseconds = 250; // before the first page is shown
-constexpr int CountSliceMilliseconds = 30;  // then a slice at a time between events
+constexpr int Gap = 12;                    // pixels between pages and around them
+constexpr int CountSliceMilliseconds = 30; // then a slice at a time between events
 constexpr int DrawnPages = 8;
 
 } // namespace
@@ -41,8 +40,7 @@ void ReportView::setReport(std::shared_ptr<const Report> report)
     m_shownPage = -1;
     if (report) {
         auto pages = report->pages();
-        pages->countTo(0);
-        pages->countFor(FirstCountMilliseconds);
+        pages->countFirst();
         m_pages = std::move(pages);
         if (!m_pages->isCounted())
             m_counting->start();
@@ -262,7 +260,9 @@ void ReportView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(viewport());
     const int scrollTop = verticalScrollBar()->value();
-    const int left = Gap - horizontalScrollBar()->value();
+    // A page narrower than the view stands in its middle.
+    const int spare = viewport()->width() - pagePixels(0).width() - 2 * Gap;
+    const int left = Gap + qMax(0, spare / 2) - horizontalScrollBar()->value();
     const int pages = pageCount();
     int page = m_pages->isRoll() ? 0 : qMax(0, scrollTop / (pagePixels(0).height() + Gap) - 1);
     for (; page < pages; ++page) {

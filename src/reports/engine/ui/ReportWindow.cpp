@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -172,6 +173,17 @@ void ReportWindow::showCount(int count, bool complete)
     m_page->setRange(1, qMax(1, count));
     m_pages->setText(complete ? QStringLiteral("of %1").arg(count)
                               : QStringLiteral("of %1 and more").arg(count));
+}
+
+// Escape puts the report away, as it leaves every screen; the cashier is back where the bill
+// was made.
+void ReportWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ReportWindow::printReport()

@@ -48,6 +48,9 @@ signals:
     // The report went out to its printer; tag is the report's identity as set with it.
     void printed(const QString &tag);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QWidget *buildButtons();
     void bringToFront();

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "Band.h"
+#include "CellFont.h"
 #include "TextTemplate.h"
 
-#include <QFontMetricsF>
 #include <QList>
-
-#include <array>
 
 struct ReportCell;
 struct ReportCellRow;
 
 // A band of cells: its columns are placed on the page once, and every row it prints is filled
-// and drawn cell by cell, with no text document in between. Nothing printed is cut off: a
+// and drawn cell by cell (PreparedCells), with no text document in between. Nothing printed is cut off: a
 // word too wide for its cell (an amount) is drawn narrower, a longer text wraps onto more lines
 // (at a blank, or anywhere in a word longer than a line).
 class CellBand : public Band
@@ -22,20 +20,6 @@ public:
 
     std::unique_ptr<PreparedBand> prepare(const ReportValues &values,
                                           const ReportExpression::Scope &scope) const override;
-
-    struct Font
-    {
-        QFont font;
-        qreal points = 0;
-        QFontMetricsF metrics;
-        qreal lineHeight = 0;
-        mutable std::array<qreal, 256> advances; // of Latin-1 characters, -1 until measured
-
-        Font(const QFont &font, qreal points);
-        // True when the text surely fits the width without laying it out.
-        bool fits(const QString &text, qreal width) const;
-        int lineCount(const QString &text, qreal width) const;
-    };
 
     struct Cell
     {
@@ -58,15 +42,22 @@ public:
     static constexpr qreal HorizontalPadding = 0.8; // millimetres
     static constexpr qreal VerticalPadding = 0.3;
     static constexpr qreal RuleWidth = 0.25;
+    static qreal padding(); // in layout units
+    static qreal topPadding();
+
+    const QList<Row> &rows() const { return m_rows; }
+    const CellFont &font(int index) const { return m_fonts[index]; }
+    bool hasFonts() const { return !m_fonts.isEmpty(); }
+    const ReportPictures &pictures() const { return m_pictures; }
+    qreal width() const { return m_width; }
+    qreal pageHeight() const { return m_pageHeight; }
 
 private:
-    friend class PreparedCells;
-
     int fontFor(const ReportCell &cell, const ReportLayout &layout);
     QList<qreal> widthsOf(const ReportCellRow &row) const;
 
     QList<Row> m_rows;
-    QList<Font> m_fonts;
+    QList<CellFont> m_fonts;
     const ReportPictures &m_pictures;
     qreal m_width = 0;
     qreal m_pageHeight = 0;

@@ -1,243 +1,17 @@
 #include "ReportExpression.h"
 
+#include "ExpressionNode.h"
+#include "ExpressionParser.h"
 #include "Money.h"
 #include "ReportError.h"
 #include "ValueFormat.h"
-
-#include <QList>
-
-namespace {
-
-enum class Total { Sum, Count, Min, Max, Avg, First, Last, BroughtForward, CarriedForward };
-
-const QList<std::pair<QString, Total>> &totalFunctions()
-{
-    static const QList<std::pair<QString, Total>> functions
-        = {{QStringLiteral("sum"), Total::Sum},
-           {QStringLiteral("count"), Total::Count},
-           {QStringLiteral("min"), Total::Min},
-           {QStringLiteral("max"), Total::Max},
-           {QStringLiteral("avg"), Total::Avg},
-           {QStringLiteral("first"), Total::First},
-           {QStringLiteral("last"), Total::Last},
-           {QStringLiteral("broughtforward"), Total::BroughtForward},
-           {QStringLiteral("carriedforward"), Total::CarriedForward}};
-    return functions;
-}
-
-// A running total over rows [first, end): a page after page, or the rows of one group read by
-// every detail row of it, extends or repeats the last range instead of adding it up again.
-struct Accumulator
-{
-    int first = -1;
-    int end = -1;
-    Money sum;
-    int counted = 0;
-    double lowest = 0;
-    double highest = 0;
-};
-
-} // namespace
-
-struct ReportExpression::Node
-{
-    enum class Kind { Number, Name, Negate, Add, Subtract, Multiply, Divide, Total };
-    Kind kind = Kind::Number;
-    double number = 0;
-    QString name; // the field for Name, the function for Total
-    int slot = -1;
-    Total total = Total::Sum;
-    QList<std::shared_ptr<Node>> operands;
-    mutable Accumulator accumulator;
-};
 
 namespace {
 
 using Node = ReportExpression::Node;
 using NodePointer = std::shared_ptr<Node>;
-
-class Parser
-{
-public:
-    explicit Parser(const QString &text)
-        : m_text(text)
-    {}
-
-    NodePointer parseAll()
-    {
-        if (m_text.size() > ReportExpression::MaxLength) {
-            fail(QStringLiteral("the expression is longer than %1 characters")
-                     .arg(ReportExpression::MaxLength));
-        }
-        NodePointer root = sum();
-        skipBlanks();
-        if (m_position < m_text.size())
-            fail(QStringLiteral("unexpected \"%1\"").arg(m_text.mid(m_position).left(40)));
-        return root;
-    }
-
-private:
-    // Counts how deep brackets, signs and totals nest, so that a layout nesting them without
-    // end is refused before the stack runs out. (A chain "a+b+c" is read in a loop; its length
-    // is bounded by MaxLength.)
-    class Deeper
-    {
-    public:
-        explicit Deeper(Parser &parser)
-            : m_parser(parser)
-        {
-            if (++m_parser.m_depth > ReportExpression::MaxDepth) {
-                m_parser.fail(QStringLiteral("the expression is nested deeper than %1 levels")
-                                  .arg(ReportExpression::MaxDepth));
-            }
-        }
-        ~Deeper() { --m_parser.m_depth; }
-
-    private:
-        Parser &m_parser;
-    };
-
-    NodePointer sum()
-    {
-        NodePointer left = product();
-        for (;;) {
-            if (take(u'+'))
-                left = binary(Node::Kind::Add, left, product());
-            else if (take(u'-'))
-                left = binary(Node::Kind::Subtract, left, product());
-            else
-                return left;
-        }
-    }
-
-    NodePointer product()
-    {
-        NodePointer left = factor();
-        for (;;) {
-            if (take(u'*'))
-                left = binary(Node::Kind::Multiply, left, factor());
-            else if (take(u'/'))
-                left = binary(Node::Kind::Divide, left, factor());
-            else
-                return left;
-        }
-    }
-
-    NodePointer factor()
-    {
-        Deeper deeper(*this);
-        skipBlanks();
-        if (take(u'-')) {
-            auto node = std::make_shared<Node>();
-            node->kind = Node::Kind::Negate;
-            node->operands << factor();
-            return node;
-        }
-        if (take(u'(')) {
-            NodePointer inner = sum();
-            expect(u')');
-            return inner;
-        }
-        if (m_position < m_text.size()
-            && (m_text[m_position].isDigit() || m_text[m_position] == u'.'))
-            return number();
-        return nameOrTotal();
-    }
-
-    NodePointer number()
-    {
-        const qsizetype start = m_position;
-        while (m_position < m_text.size()
-               && (m_text[m_position].isDigit() || m_text[m_position] == u'.'))
-            ++m_position;
-        bool ok = false;
-        auto node = std::make_shared<Node>();
-        node->number = m_text.mid(start, m_position - start).toDouble(&ok);
-        if (!ok)
-            fail(QStringLiteral("\"%1\" is no number").arg(m_text.mid(start, m_position - start)));
-        return node;
-    }
-
-    NodePointer nameOrTotal()
-    {
-        const qsizetype start = m_position;
-        while (m_position < m_text.size()
-               && (m_text[m_position].isLetterOrNumber() || m_text[m_position] == u'_'
-                   || m_text[m_position] == u'.'))
-            ++m_position;
-        const QString name = m_text.mid(start, m_position - start);
-        if (name.isEmpty() || name[0].isDigit())
-            fail(m_position < m_text.size()
-                     ? QStringLiteral("unexpected \"%1\"").arg(m_text.mid(m_position).left(40))
-                     : QStringLiteral("a name or a number is missing"));
-        auto node = std::make_shared<Node>();
-        if (!take(u'(')) {
-            node->kind = Node::Kind::Name;
-            node->name = name;
-            return node;
-        }
-        node->kind = Node::Kind::Total;
-        node->name = name.toLower();
-        const auto &functions = totalFunctions();
-        const auto known = std::find_if(functions.begin(), functions.end(), [&](const auto &entry) {
-            return entry.first == node->name;
-        });
-        if (known == functions.end())
-            fail(QStringLiteral("unknown function %1()").arg(name));
-        node->total = known->second;
-        if (m_insideTotal)
-            fail(QStringLiteral("a total inside a total"));
-        skipBlanks();
-        if (!take(u')')) {
-            m_insideTotal = true;
-            node->operands << sum();
-            m_insideTotal = false;
-            expect(u')');
-        } else if (node->total != Total::Count) {
-            fail(QStringLiteral("%1() needs a value").arg(name));
-        }
-        return node;
-    }
-
-    static NodePointer binary(Node::Kind kind, NodePointer left, NodePointer right)
-    {
-        auto node = std::make_shared<Node>();
-        node->kind = kind;
-        node->operands << left << right;
-        return node;
-    }
-
-    void skipBlanks()
-    {
-        while (m_position < m_text.size() && m_text[m_position].isSpace())
-            ++m_position;
-    }
-
-    bool take(QChar character)
-    {
-        skipBlanks();
-        if (m_position >= m_text.size() || m_text[m_position] != character)
-            return false;
-        ++m_position;
-        return true;
-    }
-
-    void expect(QChar character)
-    {
-        if (!take(character))
-            fail(QStringLiteral("\"%1\" is missing").arg(character));
-    }
-
-    [[noreturn]] void fail(const QString &problem) const
-    {
-        throw ReportError(ReportError::LayoutMalformed, problem);
-    }
-
-    QString m_text;
-    qsizetype m_position = 0;
-    int m_depth = 0;
-    bool m_insideTotal = false;
-};
+using Total = ReportExpression::Node::Total;
+using Accumulator = ReportExpression::Node::Accumulator;
 
 bool isArithmetic(const Node &node)
 {
@@ -387,7 +161,7 @@ QVariant evaluateNode(const Node &node,
 ReportExpression ReportExpression::parse(const QString &text)
 {
     ReportExpression expression;
-    expression.m_root = Parser(text).parseAll();
+    expression.m_root = ExpressionParser(text).parse();
     return expression;
 }
 

@@ -13,8 +13,9 @@
 // broughtforward() adds the report's rows before the scope, carriedforward() those up to its
 // end. A plain name yields the value as it is; arithmetic and totals yield numbers.
 //
-// A layout is text anyone may edit, so the reader refuses what would make it recurse without
-// end: an expression longer than MaxLength characters or nested deeper than MaxDepth.
+// A layout is text anyone may edit, so the reader (ExpressionParser) refuses what would make it
+// recurse without end: an expression longer than MaxLength characters or nested deeper than
+// MaxDepth.
 class ReportExpression
 {
 public:

@@ -98,6 +98,12 @@ void RtfWriter::document(const QTextDocument &document)
 
 void RtfWriter::cellRow(const QList<Cell> &cells, bool ruleAbove, bool ruleBelow)
 {
+    if (cells.isEmpty()) {
+        // A row of nothing but its rule: a paragraph with a line.
+        if (ruleAbove || ruleBelow)
+            put(QStringLiteral("\\pard\\plain\\brdrb\\brdrs\\brdrw10\\fs4 \\par\n"));
+        return;
+    }
     QString rtf = QStringLiteral("\\trowd\\trgaph60");
     for (const Cell &cell : cells) {
         if (ruleAbove)

@@ -134,6 +134,8 @@ void TestReportEngine::formats_data()
     // A format that does not apply shows the value as it is, not a made-up number.
     QTest::addRow("number format on a name") << QVariant("Mr Rao") << "#0.00"
                                              << "Mr Rao";
+    QTest::addRow("number format on a date") << QVariant("2024-03-05") << "#0.00"
+                                             << "2024-03-05";
     QTest::addRow("beyond money's range") << QVariant(1e20) << "#0.00"
                                           << "100000000000000000000.00";
 }

@@ -19,7 +19,10 @@ PreparedCells::PreparedCells(const CellBand &band,
     for (const CellBand::Row &row : band.rows()) {
         qreal rowHeight = 0;
         for (const CellBand::Cell &cell : row.cells) {
-            const QString text = cell.text.fill(values, scope);
+            // A value of several lines (an address) keeps its lines in its cell.
+            const QString text = cell.text.fill(values, scope)
+                                     .replace(QLatin1String("\r\n"), QString(QChar::LineSeparator))
+                                     .replace(u'\n', QChar::LineSeparator);
             m_texts << text;
             m_squeeze << 1;
             const qreal height = cell.picture ? pictureHeight(cell, text)
@@ -127,9 +130,10 @@ qreal PreparedCells::textHeight(const CellBand::Cell &cell,
 {
     const CellFont &font = m_band.font(cell.font);
     const qreal inner = cell.width - 2 * CellBand::padding();
-    if (text.isEmpty() || font.fits(text, inner))
+    const bool lines = text.contains(QChar::LineSeparator);
+    if (text.isEmpty() || (!lines && font.fits(text, inner)))
         return font.lineHeight;
-    if (!text.contains(QRegularExpression(QStringLiteral("\\s")))) {
+    if (!lines && !text.contains(QRegularExpression(QStringLiteral("\\s")))) {
         const qreal ratio = inner / font.metrics.horizontalAdvance(text);
         if (ratio >= MinimumSqueeze) {
             squeeze = ratio;

@@ -115,7 +115,10 @@ QString ValueFormat::apply(const QVariant &value) const
         const QString text = value.toString();
         if (text.trimmed().isEmpty())
             return QString();
-        return Numbers::hasLeadingNumber(text) ? number(Numbers::leadingNumber(text)) : text;
+        // A date is no amount, though "2024-03-05" starts with a number.
+        if (!Numbers::hasLeadingNumber(text) || asDate(value).isValid())
+            return text;
+        return number(Numbers::leadingNumber(text));
     }
     case Kind::Date:
     case Kind::DateTime: {

@@ -21,6 +21,12 @@ constexpr qreal LeastAreaMillimetres = 10;
 constexpr int MaxPages = 100000;
 constexpr int FirstCountMilliseconds = 150;
 
+QString layoutName(const ReportLayout &layout)
+{
+    return layout.fileName.isEmpty() ? QStringLiteral("The report layout")
+                                     : QStringLiteral("The report layout %1").arg(layout.fileName);
+}
+
 QString paperName(const QPageLayout &page)
 {
     const QSizeF size = page.fullRect(QPageLayout::Millimeter).size();
@@ -44,9 +50,8 @@ ReportPages::ReportPages(Source source)
                       paper.height() - margins.top() - margins.bottom());
     if (area.width() < LeastAreaMillimetres || area.height() < LeastAreaMillimetres) {
         throw ReportError(ReportError::LayoutMalformed,
-                          QStringLiteral("The margins of the report layout %1 leave no room on "
-                                         "the paper (%2)")
-                              .arg(layout.fileName, paperName(m_page)));
+                          QStringLiteral("%1: its margins leave no room on the paper (%2)")
+                              .arg(layoutName(layout), paperName(m_page)));
     }
     m_page.setMargins(margins);
     m_area = QSizeF(LayoutUnits::fromMillimetres(area.width()),
@@ -68,9 +73,9 @@ ReportPages::ReportPages(Source source)
     m_bodyHeight = m_area.height() - m_headerHeight - m_footerHeight;
     if (m_bodyHeight < m_area.height() / 4) {
         throw ReportError(ReportError::LayoutMalformed,
-                          QStringLiteral("The page header and footer of the report layout %1 "
-                                         "leave no room on the page (%2)")
-                              .arg(layout.fileName, paperName(m_page)));
+                          QStringLiteral("%1: its page header and footer leave no room on the "
+                                         "page (%2)")
+                              .arg(layoutName(layout), paperName(m_page)));
     }
     // Bands taller than a page go on over pages of the body's height.
     m_bands->readBody(m_bodyHeight);
@@ -122,8 +127,8 @@ void ReportPages::countPage()
         && next.step.kind != BandStep::Kind::End) {
         // Every page prints something; a page that cannot is a fault, never an endless report.
         throw ReportError(ReportError::LayoutMalformed,
-                          QStringLiteral("The report layout %1 cannot be laid out on the page")
-                              .arg(m_source.layout->fileName));
+                          QStringLiteral("%1 cannot be laid out on the page")
+                              .arg(layoutName(*m_source.layout)));
     }
     m_pages << page;
     m_next = next;

@@ -2,7 +2,6 @@
 
 #include "LayoutUnits.h"
 #include "Report.h"
-#include "ReportError.h"
 #include "ReportPages.h"
 
 #include <QKeyEvent>
@@ -12,8 +11,9 @@
 
 namespace {
 
-constexpr int Gap = 12;                    // pixels between pages and around them
-constexpr int CountSliceMilliseconds = 30; // then a slice at a time between events
+constexpr int Gap = 12; // pixels between pages and around them
+// After the first page the rest are counted a slice at a time, between the user's events.
+constexpr int CountSliceMilliseconds = 30;
 constexpr int DrawnPages = 8;
 
 } // namespace

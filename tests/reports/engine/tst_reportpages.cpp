@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -304,6 +305,17 @@ void TestReportPages::cellsAndPicturesReachRichText()
     // three rows in the page header and one in its footer; the picture, five bills and the
     // totals in the body
     QCOMPARE(rtf.count("\\row\n"), 11);
+
+    // A chart drawn as a picture stays drawing and text in the PDF, at its place on the page.
+    QPicture chartDrawing;
+    QPainter painter(&chartDrawing);
+    painter.drawRect(0, 0, 400, 200);
+    painter.drawText(QRectF(0, 0, 400, 200), Qt::AlignCenter, "Sales by day");
+    painter.end();
+    report->setPicture("Chart", chartDrawing);
+    report->exportTo(Report::Format::Pdf, pdf);
+    QVERIFY2(squeezed(pdfText(pdf)).contains("Date Sale Sales by day 02/01/2024 10.00"),
+             qPrintable(squeezed(pdfText(pdf))));
 }
 
 int main(int argc, char *argv[])

@@ -30,6 +30,12 @@ void ReportPicture::paint(QPainter &painter, const QRectF &box, Qt::Alignment al
     painter.translate(target.topLeft());
     painter.scale(target.width() / bounds.width(), target.height() / bounds.height());
     painter.translate(-bounds.topLeft());
+    // A recorded drawing scales itself from the resolution it was recorded at to the device's;
+    // here the painter's own scale says how large it is.
+    if (const QPaintDevice *device = painter.device()) {
+        painter.scale(qreal(drawing.logicalDpiX()) / device->logicalDpiX(),
+                      qreal(drawing.logicalDpiY()) / device->logicalDpiY());
+    }
     painter.drawPicture(0, 0, drawing);
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #include "DocumentDesigner.h"
 
 #include "Dialogs.h"
+#include "FillMainArea.h"
 #include "Report.h"
 #include "ReportError.h"
 #include "ReportView.h"
@@ -146,6 +147,16 @@ bool DocumentDesigner::keepChanges()
             QStringLiteral("Save the changes to %1 ?").arg(QFileInfo(m_fileName).fileName())))
         return true;
     return saveLayout();
+}
+
+// A layout and its preview side by side need the room of the whole main window.
+void DocumentDesigner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        QTimer::singleShot(0, this, [this] { fillMainArea(this); });
+    }
 }
 
 void DocumentDesigner::closeEvent(QCloseEvent *event)

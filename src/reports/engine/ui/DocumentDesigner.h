@@ -26,6 +26,7 @@ public slots:
     bool saveLayout();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -38,4 +39,5 @@ private:
     QLabel *m_status = nullptr;
     QTimer *m_refresh = nullptr;
     QString m_fileName;
+    bool m_placed = false;
 };

@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "DbError.h"
 #include "Dialogs.h"
+#include "FillMainArea.h"
 #include "Report.h"
 #include "ReportPrinter.h"
 #include "ReportView.h"
@@ -13,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -125,24 +124,9 @@ ReportWindow *ReportWindow::showReport(const QString &caption,
     return window;
 }
 
-// Inside the main window the report fills its area without maximising: a maximised child
-// window would make every child window the cashier goes back to jump to maximised as well.
 void ReportWindow::bringToFront()
 {
-    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (frame && frame->mdiArea()) {
-        QMdiArea *area = frame->mdiArea();
-        if (!frame->isMaximized()) {
-            frame->showNormal();
-            frame->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
-        }
-        area->setActiveSubWindow(frame);
-        frame->raise();
-    } else {
-        showMaximized();
-        raise();
-        activateWindow();
-    }
+    fillMainArea(this);
     m_view->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include "DataGenerator.h"
 #include "DatabaseKeys.h"
 #include "OrderBook.h"
+#include "OrderLinesModel.h"
 #include "ProgramFolder.h"
 #include "ReportBenchmark.h"
 #include "Schema.h"
@@ -65,7 +66,9 @@ void refillTable(const QSqlDatabase &db, qint64 table, int lines)
         Sql::exec(db,
                   "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (?, ?, 2, 100)",
                   {table, 1 + line});
-    Sql::exec(db, "UPDATE tabmast SET flag = 1, persons = 3 WHERE tcode = ?", {table});
+    Sql::exec(db,
+              "UPDATE tabmast SET flag = 1, persons = 3, ttime = '08:00 PM' WHERE tcode = ?",
+              {table});
 }
 
 // The numbers after the option, up to the next option.
@@ -146,24 +149,36 @@ int main(int argc, char *argv[])
         auto book = std::make_unique<OrderBook>(db);
         const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
 
+        // The order panel's lines, as it holds them while a table is open.
+        OrderLinesModel lines(LineGridLayout::transactionEntries());
+        lines.setCatalogue(book->catalogue());
+        lines.setRatesFixed(true);
+
         const double openTable = medianMilliseconds(repeat, nullptr, [&] {
-            const QList<OrderBook::Line> lines = book->lines(1);
+            const TableOrder order = book->order(1);
+            lines.setLines(order.lines, order.facts());
             const qint64 number = book->proposedBillNumber();
-            Q_UNUSED(lines);
             Q_UNUSED(number);
         });
+        // A later line of an open table: the occupancy read and the line written.
         const double saveLine = medianMilliseconds(repeat, nullptr, [&] {
+            if (!book->isOccupied(3))
+                qFatal("table 3 is not open");
             Sql::exec(
                 db, "INSERT INTO bill1 (tabno, item, qty, rate, KOTNo) VALUES (3, 7, 1, 100, '')");
-            if (!book->isOccupied(3))
-                book->openTable(3, 2, "08:00 PM");
         });
+        // The order as the panel read it when the table was opened, then the bill: the check
+        // that the stored order is still the one shown is part of it.
+        OrderEdit shown;
         const double prepareBill = medianMilliseconds(
             repeat,
-            [&] { refillTable(db, 2, 10); },
+            [&] {
+                refillTable(db, 2, 10);
+                shown = OrderEdit::unchanged(book->order(2));
+            },
             [&] {
                 BillRequest request;
-                request.tableCode = 2;
+                request.order = shown;
                 request.billNumber = QString::number(book->proposedBillNumber());
                 request.date = "13/12/2026";
                 request.persons = "3";
@@ -174,10 +189,16 @@ int main(int argc, char *argv[])
                 if (!outcome.stored)
                     qFatal("bill not prepared: %s", qPrintable(outcome.refusal));
             });
+        // One quantity typed in the grid of the 40-line table, and the figures worked out again
+        // from the lines.
+        const TableOrder large = book->order(1);
+        lines.setLines(large.lines, large.facts());
+        int quantity = 1;
         const double panel = medianMilliseconds(repeat, nullptr, [&] {
-            const BillRules rules(BillSettings::read());
-            const BillRules::PanelFigures figures = rules.panel(Money::fromWhole(1200),
-                                                                Money::fromWhole(3400),
+            lines.setCellText(20, 5, QString::number(1 + quantity++ % 9));
+            const BillRules rules(BillSettings::current());
+            const BillRules::PanelFigures figures = rules.panel(lines.nonTaxable(),
+                                                                lines.taxable(),
                                                                 4,
                                                                 Money::fromText("10"),
                                                                 Money::fromText("5"));

@@ -8,6 +8,7 @@
 #include "Screens.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <memory>
 
@@ -16,6 +17,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvan"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAN_VERSION));
+    // The program's own icon for every window, child windows included, instead of the toolkit's.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvan.png")));
 
     // On a failure the logon screen still opens; its company list tells what is missing.
     Command::run(&FirstRun::ensure);

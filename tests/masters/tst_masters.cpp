@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -45,6 +48,7 @@ private slots:
     void removedRightStaysRemoved();
     void itemGroupListStoresTheGroupCode();
     void modesShowTheirButtons();
+    void lookupGridShowsCaptionsAndRows();
 };
 
 // The browse-and-edit pattern, on the item master.
@@ -326,6 +330,29 @@ void TestMasters::modesShowTheirButtons()
     QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("cmdExit"))->isEnabled());
     QVERIFY(!screen->findChild<QPushButton *>(QStringLiteral("cmdNext"))->isEnabled());
     QCOMPARE(QApplication::focusWidget(), box(1));
+}
+
+// At the size it opens at in the main window, the screen makes room for the grid's rows.
+void TestMasters::lookupGridShowsCaptionsAndRows()
+{
+    QMdiArea area; // outlives the fixture, which deletes its screens
+    area.resize(1000, 700);
+    MasterFixture fixture;
+    fixture.addRows(QStringLiteral("frmItemGroup"), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    QMdiSubWindow *frame = area.addSubWindow(fixture.open(QStringLiteral("frmItemGroup")));
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    frame->adjustSize();
+    QWidget *screen = frame->widget();
+
+    ScreenDriver::run(screen, "click:cmdSearch");
+
+    auto *grid = screen->findChild<QTableView *>(QStringLiteral("DataGrid1"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Group Name"));
+    QVERIFY2(grid->height() >= 8 * grid->verticalHeader()->defaultSectionSize(),
+             qPrintable(QString::number(grid->height())));
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList());
 }
 
 QTEST_MAIN(TestMasters)

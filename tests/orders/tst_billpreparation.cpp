@@ -1,5 +1,6 @@
 #include "BillPreparation.h"
 #include "Clock.h"
+#include "OrderBook.h"
 #include "OrdersFixture.h"
 #include "Sql.h"
 
@@ -21,7 +22,7 @@ private slots:
 
 private:
     static BillSettings settings();
-    static BillRequest request();
+    static BillRequest request(const QSqlDatabase &db);
 };
 
 BillSettings TestBillPreparation::settings()
@@ -32,10 +33,11 @@ BillSettings TestBillPreparation::settings()
     return settings;
 }
 
-BillRequest TestBillPreparation::request()
+// Table 1's order as the panel shows it, nothing changed.
+BillRequest TestBillPreparation::request(const QSqlDatabase &db)
 {
     BillRequest request;
-    request.tableCode = 1;
+    request.order = OrderEdit::unchanged(OrderBook(db).order(1));
     request.billNumber = "125";
     request.date = "12/12/2026";
     request.persons = "2";
@@ -54,7 +56,7 @@ void TestBillPreparation::storesEveryRowWithItsFinalTax()
 {
     OrdersFixture fixture;
     const BillPreparation::Outcome outcome = BillPreparation(fixture.db, settings())
-                                                 .prepare(request());
+                                                 .prepare(request(fixture.db));
     QVERIFY2(outcome.refusal.isEmpty(), qPrintable(outcome.refusal));
     QVERIFY(outcome.stored);
     QCOMPARE(outcome.billNumber, qint64(125));
@@ -113,6 +115,30 @@ void TestBillPreparation::refusalsLeaveEverythingAsItWas_data()
         << ""
         << "account"
         << "" << false << "Please choose the account" << int(Field::Account);
+    QTest::addRow("bill number of twenty digits")
+        << ""
+        << "billNumber"
+        << "99999999999999999999" << false << "Please enter a bill number from 1 to 999999999."
+        << int(Field::BillNumber);
+    QTest::addRow("bill number at SQLite's limit")
+        << ""
+        << "billNumber"
+        << "9223372036854775807" << false << "Please enter a bill number from 1 to 999999999."
+        << int(Field::BillNumber);
+    QTest::addRow("a thousand persons")
+        << ""
+        << "persons"
+        << "1000" << false << "Please enter the number of persons (from 1 to 999)"
+        << int(Field::Persons);
+    QTest::addRow("discount above 100")
+        << ""
+        << "discount"
+        << "150" << false << "Disc % must be a number from 0 to 100."
+        << int(Field::DiscountPercent);
+    QTest::addRow("negative add-on")
+        << ""
+        << "addOn"
+        << "-5" << false << "Add % must be a number from 0 to 100." << int(Field::AddOnPercent);
     QTest::addRow("item gone from the master")
         << "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (1, 17, 1, 10)"
         << ""
@@ -131,7 +157,7 @@ void TestBillPreparation::refusalsLeaveEverythingAsItWas()
     OrdersFixture fixture;
     if (!setup.isEmpty())
         Sql::exec(fixture.db, setup);
-    BillRequest changed = request();
+    BillRequest changed = request(fixture.db);
     if (field == "reference")
         changed.reference = value;
     else if (field == "persons")
@@ -140,6 +166,12 @@ void TestBillPreparation::refusalsLeaveEverythingAsItWas()
         changed.date = value;
     else if (field == "account")
         changed.account.reset();
+    else if (field == "billNumber")
+        changed.billNumber = value;
+    else if (field == "discount")
+        changed.discountPercent = value;
+    else if (field == "addOn")
+        changed.addOnPercent = value;
     BillSettings rules = settings();
     rules.referenceRequired = needReference;
     const int billRows = fixture.count("SELECT count(*) FROM bill");
@@ -161,7 +193,8 @@ void TestBillPreparation::failureHalfwayLeavesTheOrder()
     Sql::exec(fixture.db,
               "CREATE TRIGGER refuse AFTER INSERT ON bill WHEN (SELECT count(*) FROM "
               "bill) > 1 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
-    QVERIFY_THROWS_EXCEPTION(DbError, BillPreparation(fixture.db, settings()).prepare(request()));
+    QVERIFY_THROWS_EXCEPTION(DbError,
+                             BillPreparation(fixture.db, settings()).prepare(request(fixture.db)));
     QCOMPARE(fixture.count("SELECT count(*) FROM bill"), 0);
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 2);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 1);
@@ -172,7 +205,7 @@ void TestBillPreparation::tableWithoutLinesIsFreed()
     OrdersFixture fixture;
     Sql::exec(fixture.db, "DELETE FROM bill1");
     const BillPreparation::Outcome outcome = BillPreparation(fixture.db, settings())
-                                                 .prepare(request());
+                                                 .prepare(request(fixture.db));
     QVERIFY(outcome.refusal.isEmpty());
     QVERIFY(!outcome.stored);
     QCOMPARE(fixture.count("SELECT count(*) FROM bill"), 0);

@@ -9,7 +9,10 @@ class TestOrderBook : public QObject
     Q_OBJECT
 private slots:
     void linesShowMasterRatesByTaxClass();
-    void replaceLinesRebuildsInGridOrder();
+    void proposedBillNumberStaysInRange_data();
+    void proposedBillNumberStaysInRange();
+    void saveWritesOnlyTheChanges();
+    void saveRefusesALineOutOfRange();
     void moveOrder_data();
     void moveOrder();
     void failedMoveChangesNothing();
@@ -19,30 +22,90 @@ private slots:
 void TestOrderBook::linesShowMasterRatesByTaxClass()
 {
     OrdersFixture fixture;
-    const QList<OrderBook::Line> lines = OrderBook(fixture.db).lines(1);
+    const TableOrder order = OrderBook(fixture.db).order(1);
+    const QList<OrderLine> &lines = order.lines;
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0].itemName, QStringLiteral("Paneer Tikka"));
     QCOMPARE(lines[0].rate, Money::fromWhole(300)); // not the 280 the order was taken at
-    QCOMPARE(lines[0].taxable, Money::fromWhole(300));
-    QVERIFY(lines[0].nonTaxable.isZero());
-    QCOMPARE(lines[1].nonTaxable, Money::fromWhole(100));
-    QCOMPARE(lines[1].persons, qint64(2));
-    QCOMPARE(lines[1].tableTime, QStringLiteral("07:45 PM"));
-    QCOMPARE(lines[1].kotNo, QStringLiteral("K1"));
-    QCOMPARE(OrderBook(fixture.db).proposedBillNumber(), qint64(1));
-    Sql::exec(fixture.db, "INSERT INTO bill (billno) VALUES (41)");
-    QCOMPARE(OrderBook(fixture.db).proposedBillNumber(), qint64(42));
+    QCOMPARE(lines[0].taxableAmount(), Money::fromWhole(300));
+    QVERIFY(lines[0].nonTaxableAmount().isZero());
+    QCOMPARE(lines[1].nonTaxableAmount(), Money::fromWhole(100));
+    QCOMPARE(order.persons, qint64(2));
+    QVERIFY(order.occupied);
+    QCOMPARE(order.openingTime, QStringLiteral("07:45 PM"));
+    QCOMPARE(order.kotNo(), QStringLiteral("K1"));
 }
 
-void TestOrderBook::replaceLinesRebuildsInGridOrder()
+void TestOrderBook::proposedBillNumberStaysInRange_data()
+{
+    QTest::addColumn<QString>("bills"); // bill numbers stored, comma separated
+    QTest::addColumn<qint64>("proposal");
+    QTest::addRow("first bill") << "" << qint64(1);
+    QTest::addRow("after 41") << "41" << qint64(42);
+    // Numbers typed beyond the range long ago do not push the proposal out of it.
+    QTest::addRow("after the largest number SQLite holds")
+        << "41,9223372036854775807" << qint64(42);
+    QTest::addRow("after the top of the range: none") << "999999999" << qint64(0);
+}
+
+void TestOrderBook::proposedBillNumberStaysInRange()
+{
+    QFETCH(QString, bills);
+    OrdersFixture fixture;
+    for (const QString &number : bills.split(',', Qt::SkipEmptyParts))
+        Sql::exec(fixture.db, "INSERT INTO bill (billno) VALUES (?)", {number.toLongLong()});
+    QTEST(OrderBook(fixture.db).proposedBillNumber(), "proposal");
+}
+
+void TestOrderBook::saveWritesOnlyTheChanges()
 {
     OrdersFixture fixture;
-    OrderBook(fixture.db).replaceLines(1, 3, {{2, Money::fromWhole(4), Money::fromWhole(100)}}, "K9");
-    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 1);
-    QCOMPARE(fixture.count("SELECT qty FROM bill1 WHERE tabno = 1 AND item = 2 AND KOTNo = 'K9'"),
-             4);
+    OrderBook book(fixture.db);
+    const TableOrder order = book.order(1);
+    OrderEdit edit = OrderEdit::unchanged(order);
+    OrderLine naan = order.lines[1];
+    naan.quantity = Money::fromWhole(4);
+    edit.changes.changed = {{order.lines[1], naan}};
+    edit.changes.removed = {order.lines[0]};
+    OrderLine added = order.lines[0];
+    added.lineCode = 0;
+    added.quantity = Money::fromWhole(2);
+    edit.changes.added = {added};
+    edit.persons = 3;
+    edit.kotNo = "K9";
+
+    QCOMPARE(book.saveChanges(edit), OrderBook::OrderState::AsRead);
+    QSqlQuery rows = Sql::exec(fixture.db,
+                               "SELECT bcode, item, qty, KOTNo FROM bill1 WHERE tabno = 1 "
+                               "ORDER BY bcode");
+    QVERIFY(rows.next()); // the Naan line keeps its code
+    QCOMPARE(rows.value(0).toLongLong(), order.lines[1].lineCode);
+    QCOMPARE(rows.value(2).toInt(), 4);
+    QCOMPARE(rows.value(3).toString(), QStringLiteral("K9"));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(1).toInt(), 1);
+    QCOMPARE(rows.value(2).toInt(), 2);
+    QVERIFY(!rows.next());
     QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 1"), 3);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 1); // stays occupied
+}
+
+void TestOrderBook::saveRefusesALineOutOfRange()
+{
+    OrdersFixture fixture;
+    OrderBook book(fixture.db);
+    const TableOrder order = book.order(1);
+    OrderEdit edit = OrderEdit::unchanged(order);
+    OrderLine naan = order.lines[1];
+    naan.quantity = Money::fromWhole(3);
+    OrderLine huge = order.lines[0];
+    huge.lineCode = 0;
+    huge.quantity = Money::fromWhole(922337203685);
+    edit.changes.changed = {{order.lines[1], naan}};
+    edit.changes.added = {huge};
+    QVERIFY_THROWS_EXCEPTION(DbError, book.saveChanges(edit));
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 2);
+    QCOMPARE(fixture.count("SELECT qty FROM bill1 WHERE item = 2"), 1);
 }
 
 void TestOrderBook::moveOrder_data()
@@ -51,9 +114,12 @@ void TestOrderBook::moveOrder_data()
     QTest::addColumn<bool>("targetBusy");
     QTest::addColumn<int>("linesOnTarget");
     QTest::addColumn<int>("oldFlag");
-    QTest::addRow("to a free table") << qint64(2) << false << 2 << 0;
-    QTest::addRow("merge onto an occupied table") << qint64(2) << true << 3 << 0;
-    QTest::addRow("onto itself") << qint64(1) << true << 2 << 1;
+    QTest::addColumn<int>("targetPersons");
+    QTest::addColumn<QString>("targetTime");
+    // A free table takes the guests with their order; an occupied one keeps its own.
+    QTest::addRow("to a free table") << qint64(2) << false << 2 << 0 << 2 << "07:45 PM";
+    QTest::addRow("merge onto an occupied table") << qint64(2) << true << 3 << 0 << 4 << "08:10 PM";
+    QTest::addRow("onto itself") << qint64(1) << true << 2 << 1 << 2 << "07:45 PM";
 }
 
 void TestOrderBook::moveOrder()
@@ -66,13 +132,18 @@ void TestOrderBook::moveOrder()
     if (targetBusy && target == 2)
         Sql::execScript(fixture.db,
                         "INSERT INTO bill1 (tabno, item, qty) VALUES (2, 1, 1); "
-                        "UPDATE tabmast SET flag = 1, persons = 4 WHERE tcode = 2");
-    OrderBook(fixture.db).moveOrder(1, target);
+                        "UPDATE tabmast SET flag = 1, persons = 4, ttime = '08:10 PM' "
+                        "WHERE tcode = 2");
+    OrderBook book(fixture.db);
+    QCOMPARE(book.moveOrder(OrderEdit::unchanged(book.order(1)), target),
+             OrderBook::OrderState::AsRead);
+    const QString where = QString(" WHERE tcode = %1").arg(target);
     QCOMPARE(fixture.count(QString("SELECT count(*) FROM bill1 WHERE tabno = %1").arg(target)),
              linesOnTarget);
-    QCOMPARE(fixture.count(QString("SELECT flag FROM tabmast WHERE tcode = %1").arg(target)), 1);
+    QCOMPARE(fixture.count("SELECT flag FROM tabmast" + where), 1);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), oldFlag);
-    QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 1"), 2); // stays with the old
+    QTEST(fixture.count("SELECT persons FROM tabmast" + where), "targetPersons");
+    QTEST(Sql::scalar(fixture.db, "SELECT ttime FROM tabmast" + where).toString(), "targetTime");
 }
 
 void TestOrderBook::failedMoveChangesNothing()
@@ -81,21 +152,33 @@ void TestOrderBook::failedMoveChangesNothing()
     Sql::exec(fixture.db,
               "CREATE TRIGGER refuse BEFORE UPDATE OF flag ON tabmast WHEN new.flag = 1 "
               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    QVERIFY_THROWS_EXCEPTION(DbError, OrderBook(fixture.db).moveOrder(1, 2));
+    OrderBook book(fixture.db);
+    QVERIFY_THROWS_EXCEPTION(DbError, book.moveOrder(OrderEdit::unchanged(book.order(1)), 2));
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 2);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 1);
+    QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 2"), 0);
 }
 
 void TestOrderBook::lookups()
 {
     OrdersFixture fixture;
-    const OrderBook book(fixture.db);
-    QCOMPARE(book.itemCodeByName("Naan"), std::optional<qint64>(2));
-    QVERIFY(!book.itemCodeByName("naan ").has_value());
+    OrderBook book(fixture.db);
+    const QList<CatalogueItem> items = book.catalogue();
+    QCOMPARE(items.size(), 2);
+    QCOMPARE(items[0].name, QStringLiteral("Naan")); // in name order
+    QCOMPARE(items[0].code, qint64(2));
+    QCOMPARE(items[0].rate, Money::fromWhole(100));
+    QVERIFY(!items[0].taxable);
+    QVERIFY(items[1].taxable);
     QCOMPARE(book.accountDiscount(5), std::optional<Money>(Money::fromText("7.5")));
     QVERIFY(!book.accountDiscount(0).has_value()); // the cash row proposes nothing
     QVERIFY(book.isOccupied(1));
     QVERIFY(!book.isOccupied(2));
+    QVERIFY(!book.openIfFree(1, 5, "09:00 PM")); // occupied: keeps its own
+    QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 1"), 2);
+    QVERIFY(!book.freeIfEmpty(1));
+    QVERIFY(book.openIfFree(2, 5, "09:00 PM"));
+    QVERIFY(book.freeIfEmpty(2));
 }
 
 QTEST_GUILESS_MAIN(TestOrderBook)

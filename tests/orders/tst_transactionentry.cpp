@@ -1,7 +1,11 @@
+#include "BillPreparation.h"
 #include "BillPrinting.h"
 #include "Clock.h"
+#include "DataFile.h"
 #include "Dialogs.h"
 #include "LineGrid.h"
+#include "OrderBook.h"
+#include "OrderLinesModel.h"
 #include "OrderPanel.h"
 #include "ReportWindow.h"
 #include "ScreenDriver.h"
@@ -51,11 +55,17 @@ private slots:
     void cleanup() { Clock::clearFixed(); }
     void firstLineOpensTheTable();
     void laterLinesAndEditsNeverAsk();
+    void firstLineAndOpeningAreOneStep_data();
+    void firstLineAndOpeningAreOneStep();
+    void lineEditorRefusesAQuantityOutOfRange();
     void roomLines_data();
     void roomLines();
     void quantityNumbersOnly();
     void openingShowsTheOrderAndFigures();
     void panelUpdateDropsClearedLines();
+    void lineSavedAboveWhileThePanelIsOpen();
+    void panelRefusesAnOrderBilledElsewhere();
+    void openingStartsFromTheTablesOwnState();
     void roomGuestOnOpening_data();
     void roomGuestOnOpening();
     void tableChange_data();
@@ -64,7 +74,7 @@ private slots:
     void prepareBillStoresPrintsAndLogs();
     void prepareBillRefusalKeepsThePanel();
     void billOnScreenWaitsForThePrintButton();
-    void failedPrintKeepsTheBillAndThePanel();
+    void failedPrintSaysTheBillIsStored();
     void closingMidEditLosesOnlyThatEdit();
 };
 
@@ -95,6 +105,54 @@ void TestTransactionEntry::laterLinesAndEditsNeverAsk()
     QCOMPARE(inputsAsked(), QStringList());
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 2"), 1);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 2"), 0);
+}
+
+void TestTransactionEntry::firstLineAndOpeningAreOneStep_data()
+{
+    QTest::addColumn<QString>("failure"); // a trigger that refuses one of the two writes
+    QTest::addColumn<bool>("cancel");     // Cancel at "Persons ? "
+    QTest::addRow("Cancel keeps the line in the editor") << "" << true;
+    QTest::addRow("the line cannot be written")
+        << "CREATE TRIGGER refuse BEFORE INSERT ON bill1 BEGIN SELECT RAISE(ABORT, 'disk "
+           "full'); END"
+        << false;
+    QTest::addRow("the table cannot be opened")
+        << "CREATE TRIGGER refuse BEFORE UPDATE ON tabmast BEGIN SELECT RAISE(ABORT, 'disk "
+           "full'); END"
+        << false;
+}
+
+void TestTransactionEntry::firstLineAndOpeningAreOneStep()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, cancel);
+    TransactionFixture fixture;
+    if (!failure.isEmpty())
+        Sql::exec(fixture.db, failure);
+    ScreenDriver::run(fixture.screen, "click:cmdAdd pick:cmbTable:T2 pick:cmbItem:Naan");
+    Dialogs::queueAnswer(cancel ? QVariant(false) : QVariant(QStringLiteral("3")));
+    ScreenDriver::run(fixture.screen, "click:cmdUpdate");
+
+    QCOMPARE(inputsAsked(), QStringList("Persons ? ")); // asked before anything is written
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 2"), 0);
+    QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 2"), 0);
+    QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 2"), 0);
+    QCOMPARE(listedTables(fixture.screen), QStringList("T1"));
+    // The line waits in the editor to be saved again.
+    QVERIFY(fixture.screen->isAdding());
+    QCOMPARE(fixture.screen->findChild<QComboBox *>("cmbItem")->currentText(),
+             QStringLiteral("Naan"));
+}
+
+void TestTransactionEntry::lineEditorRefusesAQuantityOutOfRange()
+{
+    TransactionFixture fixture;
+    ScreenDriver::run(fixture.screen,
+                      "click:cmdAdd pick:cmbTable:T1 pick:cmbItem:Naan type:9:922337203685477 "
+                      "click:cmdUpdate");
+    QVERIFY(ScreenDriver::takeMessages().contains("Qty must be a number from 0.001 to 99999."));
+    QVERIFY(fixture.screen->isAdding());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1"), 2);
 }
 
 void TestTransactionEntry::roomLines_data()
@@ -199,6 +257,93 @@ void TestTransactionEntry::panelUpdateDropsClearedLines()
     QCOMPARE(fixture.screen->cursor()->recordCount(), 1);
 }
 
+void TestTransactionEntry::lineSavedAboveWhileThePanelIsOpen()
+{
+    TransactionFixture fixture;
+    WriteIniValue("Database", "STax", "5");
+    WriteIniValue("Database", "PerPerson", "100");
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    QCOMPARE(fixture.text("txtTotamt"), QStringLiteral("415.00"));
+
+    // A line saved for the open table in the line editor above shows in the panel at once.
+    ScreenDriver::run(fixture.screen,
+                      "click:cmdAdd pick:cmbTable:T1 pick:cmbItem:Naan type:9:2 click:cmdUpdate");
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->grid()->cellText(3, 4), QStringLiteral("Naan"));
+    QCOMPARE(fixture.text("txtTotamt"), QStringLiteral("615.00"));
+
+    // The cashier's own change in the grid, then Update: every line kept, the change written.
+    QVERIFY(panel->grid()->setCellText(1, 5, "2"));
+    QCOMPARE(fixture.text("txtTotamt"), QStringLiteral("930.00"));
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh3"), Qt::LeftButton);
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 3);
+    QCOMPARE(fixture.count("SELECT qty FROM bill1 WHERE tabno = 1 AND item = 1"), 2);
+
+    // Opened again and billed: the bill is the total shown.
+    fixture.openTable("T1");
+    QCOMPARE(fixture.text("txtTotamt"), QStringLiteral("930.00"));
+    WriteIniValue("Database", "Output", "0");
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh2"), Qt::LeftButton);
+    QCOMPARE(fixture.count("SELECT round(sum(amount + amount1 + stax - disc + addamt)) FROM bill"),
+             930);
+    delete ReportWindow::shared();
+}
+
+void TestTransactionEntry::panelRefusesAnOrderBilledElsewhere()
+{
+    TransactionFixture fixture;
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    QVERIFY(panel->grid()->setCellText(2, 5, "3"));
+    // Another counter on the same file bills the table meanwhile.
+    QSqlDatabase other = DataFile::openExisting(fixture.filePath("orders.db"));
+    BillRequest bill;
+    bill.order = OrderEdit::unchanged(OrderBook(other).order(1));
+    bill.billNumber = "50";
+    bill.date = "13/12/2026";
+    bill.persons = "2";
+    QVERIFY(BillPreparation(other, BillSettings()).prepare(bill).stored);
+    DataFile::close(other);
+
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh3"), Qt::LeftButton);
+    const QStringList messages = ScreenDriver::takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith("Table T1 was billed, moved or freed at another counter"),
+             qPrintable(messages[0]));
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1"), 0); // nothing put back on the table
+    QCOMPARE(listedTables(fixture.screen), QStringList());
+}
+
+void TestTransactionEntry::openingStartsFromTheTablesOwnState()
+{
+    TransactionFixture fixture;
+    Sql::execScript(fixture.db,
+                    "INSERT INTO bill1 (tabno, item, qty, rate, KOTNo) VALUES (2, 2, 1, 100, 'K2');"
+                    "UPDATE tabmast SET flag = 1, persons = 3 WHERE tcode = 2");
+    fixture.reopenScreen();
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    panel->findChild<QCheckBox *>("Check1")->click();
+    auto *account = panel->findChild<QComboBox *>("cmbCustomer");
+    account->setCurrentIndex(account->findText("O'Brien"));
+    panel->findChild<QLineEdit *>("Text5")->setText("Mr Rao");
+    panel->findChild<QLineEdit *>("txtRef")->setText("Manager");
+    panel->findChild<QLineEdit *>("txtDiscPerc")->setText("7.5");
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh1"), Qt::LeftButton);
+
+    fixture.openTable("T2");
+    for (const char *box : {"Text5", "txtRef", "txtDiscPerc"})
+        QCOMPARE(fixture.text(box), QString());
+    QCOMPARE(account->currentIndex(), -1);
+    QVERIFY(!panel->findChild<QCheckBox *>("Check1")->isChecked());
+    QCOMPARE(fixture.text("Text1"), QStringLiteral("3"));
+    QCOMPARE(fixture.text("txtKotNo"), QStringLiteral("K2"));
+    QCOMPARE(fixture.text("txtAddPerc"), QStringLiteral("5")); // the table's own add-on
+}
+
 void TestTransactionEntry::roomGuestOnOpening_data()
 {
     QTest::addColumn<bool>("guest");
@@ -268,7 +413,10 @@ void TestTransactionEntry::tableChange()
     Dialogs::queueAnswer(yes);
     panel->findChild<QLineEdit *>("txtKotNo")->setFocus(); // leaving the list decides
     QVERIFY(!newTable->isVisible());
-    QCOMPARE(Dialogs::takeCalls().last().text, QStringLiteral("Update Table Change ? "));
+    // The question names the move when a table was chosen.
+    const QString question = Dialogs::takeCalls().last().text;
+    QVERIFY(question.startsWith(QStringLiteral("Update Table Change ? ")));
+    QCOMPARE(question.contains("The order of T1 moves to " + target), !target.isEmpty());
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), linesOnT1);
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 2"), linesOnT2);
     const bool moved = linesOnT2 > 0;
@@ -362,10 +510,11 @@ void TestTransactionEntry::billOnScreenWaitsForThePrintButton()
     QVERIFY(window->isVisible());
     QCOMPARE(window->tag(), QStringLiteral("Invoice - 1"));
     QCOMPARE(fixture.count("SELECT count(*) FROM InvoicePrintRep"), 0);
+    QVERIFY(!fixture.screen->orderPanel()->isVisible()); // closed as after a print
     delete window;
 }
 
-void TestTransactionEntry::failedPrintKeepsTheBillAndThePanel()
+void TestTransactionEntry::failedPrintSaysTheBillIsStored()
 {
     TransactionFixture fixture;
     WriteIniValue("Database", "Output", "1");
@@ -375,8 +524,11 @@ void TestTransactionEntry::failedPrintKeepsTheBillAndThePanel()
     QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh2"), Qt::LeftButton);
     const QStringList messages = ScreenDriver::takeMessages();
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages[0].contains("No Such Printer"), qPrintable(messages[0]));
-    QVERIFY(panel->isVisible());
+    // Stored, why not printed, how to print it again, and the setting that names the printer.
+    for (const char *part :
+         {"Bill No. 1 is stored", "No Such Printer", "Bill Correction", "BillPrinter", "[Options]"})
+        QVERIFY2(messages[0].contains(part), qPrintable(messages[0]));
+    QVERIFY(!panel->isVisible()); // its table is free: the panel closes as after a print
     QCOMPARE(fixture.count("SELECT count(*) FROM bill WHERE billno = 1"), 2);
     QCOMPARE(fixture.count("SELECT count(*) FROM InvoicePrintRep"), 0);
 }

@@ -16,8 +16,13 @@
 
 namespace {
 
-const QStringList items
-    = {"Butter Naan", "Chicken Tikka", "Chilli Paneer", "Coffee", "Dal Fry", "Tea"};
+// The item list, with codes, rates and tax classes as the item master gives them.
+const QList<CatalogueItem> items = {{1, "Butter Naan", Money::fromWhole(40), false},
+                                    {2, "Chicken Tikka", Money::fromWhole(40), true},
+                                    {3, "Chilli Paneer", Money::fromWhole(180), true},
+                                    {4, "Coffee", Money::fromWhole(30), false},
+                                    {5, "Dal Fry", Money::fromWhole(120), false},
+                                    {6, "Tea", Money::fromWhole(15), false}};
 
 LineGridLayout layoutNamed(const QString &name)
 {
@@ -25,14 +30,34 @@ LineGridLayout layoutNamed(const QString &name)
                            : LineGridLayout::transactionEntries();
 }
 
+OrderLine storedLine(qint64 code, const CatalogueItem &item, int quantity, const QString &kotNo)
+{
+    OrderLine line;
+    line.lineCode = code;
+    line.itemCode = item.code;
+    line.itemName = item.name;
+    line.taxable = item.taxable;
+    line.quantity = Money::fromWhole(quantity);
+    line.rate = item.rate;
+    line.amount = line.quantity->times(item.rate);
+    line.kotNo = kotNo;
+    return line;
+}
+
 // Two lines of each screen: a taxable one, then a non-taxable one.
-QList<QStringList> linesFor(const QString &name)
+QList<OrderLine> linesFor(const QString &name)
+{
+    const QString kotNo = name == u"bill" ? QString() : QStringLiteral("K1");
+    const qint64 first = name == u"bill" ? 12 : 7;
+    return {storedLine(first, items[1], 2, kotNo), storedLine(first + 1, items[3], 1, kotNo)};
+}
+
+// How the first line shows on each screen, cell by cell.
+QStringList firstRowFor(const QString &name)
 {
     if (name == u"bill")
-        return {{"12", "2", "Chicken Tikka", "2", "40", "0.00", "80.00"},
-                {"13", "4", "Coffee", "1", "30", "30.00", "0.00"}};
-    return {{"7", "2", "2", "Chicken Tikka", "2", "40", "0.00", "80.00", "0", "07:45 PM", "K1"},
-            {"8", "4", "2", "Coffee", "1", "30", "30.00", "0.00", "0", "07:45 PM", "K1"}};
+        return {"12", "2", "Chicken Tikka", "2", "40", "0.00", "80.00"};
+    return {"7", "2", "2", "Chicken Tikka", "2", "40", "0.00", "80.00", "0", "07:45 PM", "K1"};
 }
 
 // A screen around the grid: the Date field before it, a button after it, the screen-wide Enter
@@ -44,10 +69,11 @@ public:
     {
         date = new QLineEdit(this);
         date->setObjectName(QStringLiteral("Text3"));
-        grid = new LineGrid(layoutNamed(layout), this);
+        lines = new OrderLinesModel(layoutNamed(layout), this);
+        lines->setCatalogue(items);
+        lines->setLines(linesFor(layout), {2, Money(), QStringLiteral("07:45 PM")});
+        grid = new LineGrid(lines, this);
         grid->setObjectName(QStringLiteral("DataGrid1"));
-        grid->setItemNames(items);
-        grid->setLines(linesFor(layout));
         auto *close = new QPushButton(QStringLiteral("Close"), this);
         auto *box = new QVBoxLayout(this);
         box->addWidget(date);
@@ -60,6 +86,7 @@ public:
     }
 
     QLineEdit *date = nullptr;
+    OrderLinesModel *lines = nullptr;
     LineGrid *grid = nullptr;
     int screenEscapes = 0;
     int screenKeys = 0; // keys that came up to the screen unhandled, as F10 does
@@ -183,7 +210,7 @@ void TestLineGrid::editing_data()
         << "trans" << 1 << 4 << "co\x1b" << QList<Cell>{{{1, 4}, "Chicken Tikka"}} << 1 << 4;
     QTest::addRow("a line keyed item, quantity, rate with Enter between")
         << "trans" << 3 << 4 << "cof\n3\n25\n"
-        << QList<Cell>{{{3, 4}, "Coffee"}, {{3, 5}, "3"}, {{3, 6}, "25"}, {{3, 8}, "75.00"}} << 3
+        << QList<Cell>{{{3, 4}, "Coffee"}, {{3, 5}, "3"}, {{3, 6}, "25"}, {{3, 7}, "75.00"}} << 3
         << 7;
     QTest::addRow("Enter edits the text as it stands") << "trans" << 1 << 5 << "\n\n"
                                                        << QList<Cell>{{{1, 5}, "2"}} << 1 << 6;
@@ -193,7 +220,7 @@ void TestLineGrid::editing_data()
         << "trans" << 2 << 5 << "2\n"
         << QList<Cell>{{{2, 7}, "60.00"}, {{2, 8}, "0.00"}} << 2 << 6;
     QTest::addRow("past the last shown column the next line begins")
-        << "trans" << 1 << 8 << "\n\n"
+        << "trans" << 1 << 8 << "\n"
         << QList<Cell>{{{1, 8}, "80.00"}} << 2 << 4;
     QTest::addRow("an item picked from the list with the arrow keys")
         << "trans" << 3 << 4 << "cv\n"
@@ -205,7 +232,7 @@ void TestLineGrid::editing_data()
         << QList<Cell>{{{1, 4}, "3"}, {{1, 7}, "120.00"}} << 1 << 5;
     QTest::addRow("Bill Correction: a new line into Non-Tax Amount")
         << "bill" << 3 << 3 << "t\n2\n15\n"
-        << QList<Cell>{{{3, 3}, "Tea"}, {{3, 6}, "30.00"}, {{3, 7}, ""}} << 3 << 6;
+        << QList<Cell>{{{3, 3}, "Tea"}, {{3, 6}, "30.00"}, {{3, 7}, "0.00"}} << 3 << 6;
 }
 
 void TestLineGrid::editing()
@@ -271,7 +298,10 @@ void TestLineGrid::itemBoxTypeAhead()
 void TestLineGrid::itemBoxRefusesANameNotInTheList()
 {
     open(QStringLiteral("trans"));
-    grid()->setCellText(1, 4, QStringLiteral("Old Soup"));
+    // A stored line whose item has left the list since.
+    OrderLine old = linesFor("trans").first();
+    old.itemName = QStringLiteral("Old Soup");
+    m_host->lines->setLines({old});
     grid()->selectCell(1, 4);
 
     type(QStringLiteral("\n\n"));
@@ -322,7 +352,7 @@ void TestLineGrid::linesAndColumns()
     open(layout);
     QStringList headers, shown;
     for (int c = 0; c < grid()->columnCount(); ++c) {
-        headers << grid()->horizontalHeaderItem(c)->text();
+        headers << grid()->model()->headerData(c, Qt::Horizontal).toString();
         if (!grid()->isColumnHidden(c))
             shown << headers.last();
     }
@@ -330,10 +360,15 @@ void TestLineGrid::linesAndColumns()
     QTEST(shown, "shown");
 
     QCOMPARE(grid()->rowCount(), 2 + LineGrid::EmptyRowsBelow);
-    const QList<QStringList> rows = grid()->rows();
-    QCOMPARE(rows.size(), 7);
-    QCOMPARE(rows.first(), linesFor(layout).first());
-    QCOMPARE(rows.last(), QStringList(headers.size(), QString()));
+    const auto rowTexts = [this](int row) {
+        QStringList cells;
+        for (int c = 1; c <= grid()->columnCount(); ++c)
+            cells << grid()->cellText(row, c);
+        return cells;
+    };
+    QCOMPARE(grid()->rowCount(), 7);
+    QCOMPARE(rowTexts(1), firstRowFor(layout));
+    QCOMPARE(rowTexts(7), QStringList(headers.size(), QString()));
     QVERIFY(grid()->isExistingLine(2));
     QVERIFY(!grid()->isExistingLine(3));
     QCOMPARE(grid()->cellText(2, itemColumn), QStringLiteral("Coffee"));

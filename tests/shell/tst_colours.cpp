@@ -15,8 +15,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -45,6 +48,34 @@ Widget *add(QWidget *screen, const char *name)
     return control;
 }
 
+// WCAG's contrast ratio of two colours, from 1 (none) to 21 (black on white).
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+               + 0.0722 * channel(colour.blueF());
+    };
+    const double lighter = std::max(luminance(a), luminance(b));
+    const double darker = std::min(luminance(a), luminance(b));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The first opaque pixel of a button's picture.
+QColor iconColour(const QPushButton *button)
+{
+    const QImage image = button->icon().pixmap(button->iconSize()).toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).alpha() == 255)
+                return image.pixelColor(x, y);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TestColours : public QObject
@@ -58,6 +89,8 @@ private slots:
     void skinFileFailures_data();
     void skinFileFailures();
     void shippedSkinsLoad();
+    void shippedSkinsAreReadable_data();
+    void shippedSkinsAreReadable();
     void colourOptions();
 };
 
@@ -164,6 +197,81 @@ void TestColours::shippedSkinsLoad()
     QCOMPARE(files.size(), 3);
     for (const QString &file : files)
         SkinEngine::instance().load(skins.filePath(file));
+}
+
+void TestColours::shippedSkinsAreReadable_data()
+{
+    QTest::addColumn<QString>("skin");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("textRole");
+    QTest::addColumn<int>("backgroundRole");
+    const QList<std::tuple<const char *, const char *, QPalette::ColorRole, QPalette::ColorRole>>
+        controls = {{"label", "lblName", QPalette::WindowText, QPalette::Window},
+                    {"check box", "chkFlag", QPalette::WindowText, QPalette::Window},
+                    {"text box", "txtName", QPalette::Text, QPalette::Base},
+                    {"drop-down list", "cmbList", QPalette::Text, QPalette::Base},
+                    {"grid", "grdRows", QPalette::Text, QPalette::Base},
+                    {"button", "cmdSave", QPalette::ButtonText, QPalette::Button},
+                    {"status bar panel", "panelUser", QPalette::WindowText, QPalette::Window}};
+    for (const char *skin : {"classic.skn", "ocean.skn", "night.skn"}) {
+        for (const auto &[caption, name, text, background] : controls)
+            QTest::addRow("%s, %s", skin, caption) << skin << name << int(text) << int(background);
+    }
+}
+
+void TestColours::shippedSkinsAreReadable()
+{
+    QFETCH(QString, skin);
+    QFETCH(QString, control);
+    QFETCH(int, textRole);
+    QFETCH(int, backgroundRole);
+    SkinEngine::instance().load(qEnvironmentVariable("ORVAN_BIN_DIR") + "/skins/" + skin);
+
+    QWidget screen;
+    add<QLabel>(&screen, "lblName")->setText("Name");
+    add<QCheckBox>(&screen, "chkFlag")->setText("Credit");
+    add<QLineEdit>(&screen, "txtName");
+    add<QComboBox>(&screen, "cmbList");
+    add<QTableView>(&screen, "grdRows");
+    auto *button = add<QPushButton>(&screen, "cmdSave");
+    button->setIcon(screen.style()->standardIcon(QStyle::SP_MediaSkipForward));
+    auto *status = add<QStatusBar>(&screen, "status");
+    auto *caps = new QLabel("CAPS", status);
+    caps->setObjectName("panelCaps");
+    caps->setEnabled(false);
+    status->addPermanentWidget(caps);
+    auto *user = new QLabel("User : ORVAN", status);
+    user->setObjectName("panelUser");
+    status->addPermanentWidget(user);
+    ApplyColours(&screen);
+    screen.show(); // polished, so that the skin's style sheet reaches the palettes
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    const QWidget *shown = screen.findChild<QWidget *>(control);
+    const QPalette palette = shown->palette();
+    const QColor text = palette.color(QPalette::ColorRole(textRole));
+    // A control that fills its own background fills it with its background role's colour.
+    QColor background = palette.color(shown->autoFillBackground()
+                                          ? shown->backgroundRole()
+                                          : QPalette::ColorRole(backgroundRole));
+    // A status bar panel draws no background of its own: the status bar's shows behind it, or,
+    // when the status bar fills none either, the screen's.
+    if (control == "panelUser")
+        background
+            = (status->autoFillBackground() ? status : &screen)->palette().color(QPalette::Window);
+    QVERIFY2(contrast(text, background) >= 4.5,
+             qPrintable(QString("%1 on %2: %3 : 1")
+                            .arg(text.name(), background.name())
+                            .arg(contrast(text, background), 0, 'f', 2)));
+    if (control == "cmdSave") {
+        // The button's picture stands out from the button as well as its caption does.
+        QVERIFY2(contrast(iconColour(button), background) >= 3.0, qPrintable(skin));
+    }
+    if (control == "panelUser") {
+        // CAPS off must look off: dimmer than a lit panel.
+        const QColor off = caps->palette().color(QPalette::Disabled, QPalette::WindowText);
+        QVERIFY(contrast(off, background) < contrast(text, background));
+    }
 }
 
 void TestColours::colourOptions()

@@ -90,7 +90,15 @@ void TestLogon::screenShowsItsControls()
     QCOMPARE(logon.control<QPushButton>("cmdOK")->text(), QStringLiteral("&OK"));
     QCOMPARE(logon.control<QPushButton>("cmdCancel")->text(), QStringLiteral("Cancel"));
 
-    // Enter moves on like Tab and goes no further.
+    // The company list has the focus, and shows it, from the start.
+    QTRY_VERIFY(company->hasFocus());
+    QVERIFY(logon.screen->testAttribute(Qt::WA_KeyboardFocusChange));
+
+    // Enter moves on like Tab and goes no further; out of the date box too, not to its year.
+    auto *date = logon.control<QDateEdit>("DTPicker1");
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Return);
+    QVERIFY(logon.control<QCheckBox>("Check1")->hasFocus());
     QLineEdit *userId = logon.control<QLineEdit>("txtUID");
     userId->setFocus();
     QTest::keyClick(userId, Qt::Key_Return);

@@ -134,8 +134,8 @@ void TestMainWindow::frameMenusAndStatusBar()
     QCOMPARE(items.action("Receipt Entry")->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(items.action("E&xit")->shortcut(), QKeySequence("Ctrl+Q"));
     QCOMPARE(items.action("&Logout")->shortcut(), QKeySequence("Ctrl+L"));
-    QVERIFY(!items.action("Export to Ledgra")->isVisible());
-    QVERIFY(!items.action("Export to Tally")->isVisible());
+    QVERIFY(items.action("Export to Ledgra")->isVisible());
+    QVERIFY(items.action("Export to Tally")->isVisible());
 }
 
 void TestMainWindow::screenChosenTwiceStaysOne()

@@ -3,7 +3,7 @@
 #include "BillRules.h"
 #include "Clock.h"
 #include "Numbers.h"
-#include "OrderBook.h"
+#include "OrderRanges.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
 
@@ -41,19 +41,27 @@ BillPreparation::Outcome BillPreparation::checkRequest(const BillRequest &reques
         return refused(QStringLiteral("Please enter refrance name to continue..."),
                        Field::Reference,
                        true);
-    if (Numbers::leadingWhole(request.billNumber) < 1)
-        return refused(QStringLiteral("Please enter a bill number above 0."), Field::BillNumber);
+    if (!OrderRanges::billNumber().read(request.billNumber))
+        return refused(QStringLiteral("Please enter a bill number from 1 to %1.")
+                           .arg(OrderRanges::billNumber().highest.roundedWhole()),
+                       Field::BillNumber);
     if (!billDate(request.date).isValid())
         return refused(QStringLiteral("Please enter the bill date as dd/mm/yyyy."), Field::Date);
     // Tax is decided per person: a bill needs at least one.
-    if (Numbers::leadingWhole(request.persons) < 1)
-        return refused(QStringLiteral("Please enter the number of persons (at least 1) before "
-                                      "preparing the bill."),
+    if (!OrderRanges::persons().read(request.persons))
+        return refused(QStringLiteral("Please enter the number of persons (from 1 to %1) before "
+                                      "preparing the bill.")
+                           .arg(OrderRanges::persons().highest.roundedWhole()),
                        Field::Persons);
+    if (!OrderRanges::percent().read(request.discountPercent))
+        return refused(OrderRanges::percent().refusal(QStringLiteral("Disc %")),
+                       Field::DiscountPercent);
+    if (!OrderRanges::percent().read(request.addOnPercent))
+        return refused(OrderRanges::percent().refusal(QStringLiteral("Add %")), Field::AddOnPercent);
     if (request.credit && !request.account)
         return refused(QStringLiteral("Please choose the account of this credit bill."),
                        Field::Account);
-    const QString missing = missingItems(request.tableCode);
+    const QString missing = missingItems(request.order.tableCode);
     if (!missing.isEmpty())
         return refused(QStringLiteral("The order holds item codes that are no longer in the item "
                                       "master: %1. Update the order on the panel (its lines "
@@ -84,6 +92,7 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
     if (!outcome.refusal.isEmpty())
         return outcome;
 
+    const qint64 table = request.order.tableCode;
     const qint64 billNumber = Numbers::leadingWhole(request.billNumber);
     const qint64 persons = Numbers::leadingWhole(request.persons);
     const Money discount = Money::fromText(request.discountPercent);
@@ -96,22 +105,27 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
     if (Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM bill WHERE billno = ?"), {billNumber})
             .isValid())
         return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
+    OrderBook book(m_db);
+    outcome.orderState = book.stateOf(request.order, true);
+    if (outcome.orderState != OrderBook::OrderState::AsRead)
+        return outcome;
+    book.applyChanges(request.order);
 
-    const QList<OrderBook::Line> rows = OrderBook(m_db).lines(request.tableCode);
+    const QList<OrderLine> rows = book.order(table).lines;
     const BillRules rules(m_settings);
     Money nonTaxable;
     Money taxable;
-    for (const OrderBook::Line &row : rows) {
-        nonTaxable += row.nonTaxable;
-        taxable += row.taxable;
+    for (const OrderLine &row : rows) {
+        nonTaxable += row.nonTaxableAmount();
+        taxable += row.taxableAmount();
     }
     const bool taxed = rules.isTaxed(rules.taxBase(nonTaxable, taxable), persons);
 
     const QString date = billDate(request.date).toString(Qt::ISODate);
     const QString time = Clock::time().toString(QStringLiteral("HH:mm:ss"));
-    for (const OrderBook::Line &row : rows) {
+    for (const OrderLine &row : rows) {
         const BillRules::RowValues values
-            = rules.row(row.quantity, row.rate, row.taxableItem, discount, addOn, taxed);
+            = rules.row(*row.quantity, *row.rate, row.taxable, discount, addOn, taxed);
         Sql::exec(m_db,
                   QStringLiteral("INSERT INTO bill (billno, bdate, persons, customer, tabno, item, "
                                  "qty, rate, amount, amount1, btime, stax, disc, discper, addamt, "
@@ -121,10 +135,10 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
                    date,
                    persons,
                    customer,
-                   request.tableCode,
-                   row.itemCode,
-                   row.quantity.toDouble(),
-                   row.rate.toDouble(),
+                   table,
+                   *row.itemCode,
+                   row.quantity->toDouble(),
+                   row.rate->toDouble(),
                    values.amount.toDouble(),
                    values.amount1.toDouble(),
                    time,
@@ -138,10 +152,8 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
                    request.reference,
                    request.kotNo});
     }
-    Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE tabno = ?"), {request.tableCode});
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"),
-              {request.tableCode});
+    Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE tabno = ?"), {table});
+    Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {table});
     transaction.commit();
 
     outcome.stored = !rows.isEmpty();

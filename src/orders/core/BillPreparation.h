@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BillSettings.h"
+#include "OrderBook.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -10,7 +11,7 @@
 // What the order panel holds when Prepare Bill is pressed, as typed.
 struct BillRequest
 {
-    qint64 tableCode = 0;
+    OrderEdit order; // the order as shown, with the cashier's changes not yet saved
     QString billNumber;
     QString date; // dd/MM/yyyy
     QString persons;
@@ -24,13 +25,24 @@ struct BillRequest
     QString tableTime;
 };
 
-// Turns a table's saved order (bill1) into a numbered bill: every line becomes one bill row with
-// its amounts, its shares of discount and add-on and its final tax, the order lines go and the
-// table is freed, all in one transaction. Either the whole bill is stored or nothing changes.
+// Turns a table's order into a numbered bill: the cashier's changes to the lines are written,
+// every line becomes one bill row with its amounts, its shares of discount and add-on and its
+// final tax, the order lines go and the table is freed, all in one transaction. The bill is the
+// order as the cashier saw it: when the stored order changed meanwhile (at another counter) the
+// bill is refused. Either the whole bill is stored or nothing changes.
 class BillPreparation
 {
 public:
-    enum class Field { None, BillNumber, Date, Persons, Account, Reference };
+    enum class Field {
+        None,
+        BillNumber,
+        Date,
+        Persons,
+        Account,
+        Reference,
+        DiscountPercent,
+        AddOnPercent
+    };
 
     struct Outcome
     {
@@ -39,6 +51,8 @@ public:
         QString refusal;           // why nothing was written, for the cashier
         Field field = Field::None; // where the cashier should go to mend it
         bool critical = false;     // shown with the error icon
+        // AsRead unless the order changed underneath: nothing was written, show it again.
+        OrderBook::OrderState orderState = OrderBook::OrderState::AsRead;
     };
 
     BillPreparation(const QSqlDatabase &db, const BillSettings &settings);

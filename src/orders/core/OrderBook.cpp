@@ -1,46 +1,101 @@
 #include "OrderBook.h"
 
+#include "OrderRanges.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
+
+#include <QHash>
+
+namespace {
+
+Money money(const QVariant &value)
+{
+    return Money::fromDouble(value.toDouble());
+}
+
+// The screens refuse these as they are typed; a line that still gets here out of range is a
+// fault of the caller, and nothing of the order is written.
+void checkRanges(const OrderEdit &edit)
+{
+    QList<OrderLine> written = edit.changes.added;
+    for (const OrderLinesModel::Change &change : edit.changes.changed)
+        written.append(change.after);
+    for (const OrderLine &line : written) {
+        if (!line.itemCode || !line.quantity || !OrderRanges::quantity().contains(*line.quantity))
+            throw DbError(0,
+                          OrderRanges::quantity().refusal(
+                              QStringLiteral("Qty. of %1").arg(line.itemName)));
+    }
+    if (edit.personsChanged() && !OrderRanges::persons().contains(Money::fromWhole(edit.persons)))
+        throw DbError(0, OrderRanges::persons().refusal(QStringLiteral("Persons")));
+}
+
+} // namespace
 
 OrderBook::OrderBook(const QSqlDatabase &db)
     : m_db(db)
 {}
 
-QList<OrderBook::Line> OrderBook::lines(qint64 tableCode) const
+TableOrder OrderBook::order(qint64 tableCode) const
+{
+    TableOrder order;
+    order.tableCode = tableCode;
+    QSqlQuery table = Sql::exec(m_db,
+                                QStringLiteral("SELECT flag, persons, disc, ttime FROM tabmast "
+                                               "WHERE tcode = ?"),
+                                {tableCode});
+    if (table.next()) {
+        order.occupied = table.value(0).toLongLong() == 1;
+        order.persons = table.value(1).toLongLong();
+        order.addOnPercent = money(table.value(2));
+        order.openingTime = table.value(3).toString();
+    }
+    QSqlQuery lines = Sql::exec(m_db,
+                                QStringLiteral("SELECT bill1.bcode, itmmast.icode, itmmast.iname, "
+                                               "itmmast.stax, bill1.qty, itmmast.rate, "
+                                               "bill1.KOTNo FROM bill1 JOIN itmmast ON "
+                                               "bill1.item = itmmast.icode WHERE bill1.tabno = ? "
+                                               "ORDER BY bill1.bcode"),
+                                {tableCode});
+    while (lines.next()) {
+        OrderLine line;
+        line.lineCode = lines.value(0).toLongLong();
+        line.itemCode = lines.value(1).toLongLong();
+        line.itemName = lines.value(2).toString();
+        line.taxable = lines.value(3).toLongLong() != 0;
+        line.quantity = money(lines.value(4));
+        line.rate = money(lines.value(5)); // the master's rate, whatever the line was taken at
+        line.amount = line.quantity->times(*line.rate);
+        line.kotNo = lines.value(6).toString();
+        order.lines.append(line);
+    }
+    return order;
+}
+
+QList<CatalogueItem> OrderBook::catalogue() const
 {
     QSqlQuery query = Sql::exec(m_db,
-                                QStringLiteral(
-                                    "SELECT bill1.bcode, itmmast.icode, tabmast.persons, "
-                                    "itmmast.iname, bill1.qty, itmmast.rate, itmmast.stax, "
-                                    "tabmast.disc, tabmast.ttime, bill1.KOTNo "
-                                    "FROM bill1 JOIN itmmast ON bill1.item = itmmast.icode "
-                                    "LEFT JOIN tabmast ON bill1.tabno = tabmast.tcode "
-                                    "WHERE bill1.tabno = ? ORDER BY bill1.bcode"),
-                                {tableCode});
-    QList<Line> result;
-    while (query.next()) {
-        Line line;
-        line.lineCode = query.value(0).toLongLong();
-        line.itemCode = query.value(1).toLongLong();
-        line.persons = query.value(2).toLongLong();
-        line.itemName = query.value(3).toString();
-        line.quantity = Money::fromDouble(query.value(4).toDouble());
-        line.rate = Money::fromDouble(query.value(5).toDouble());
-        line.taxableItem = query.value(6).toLongLong() != 0;
-        (line.taxableItem ? line.taxable : line.nonTaxable) = line.quantity.times(line.rate);
-        line.tableAddOnPercent = Money::fromDouble(query.value(7).toDouble());
-        line.tableTime = query.value(8).toString();
-        line.kotNo = query.value(9).toString();
-        result.append(line);
-    }
-    return result;
+                                QStringLiteral("SELECT icode, iname, rate, stax FROM itmmast "
+                                               "ORDER BY iname, icode"));
+    QList<CatalogueItem> items;
+    while (query.next())
+        items.append({query.value(0).toLongLong(),
+                      query.value(1).toString(),
+                      money(query.value(2)),
+                      query.value(3).toLongLong() != 0});
+    return items;
 }
 
 qint64 OrderBook::proposedBillNumber() const
 {
-    return Sql::scalar(m_db, QStringLiteral("SELECT coalesce(max(billno), 0) + 1 FROM bill"))
-        .toLongLong();
+    // A number typed beyond the range long ago must not push every proposal out of it.
+    const qint64 highest = OrderRanges::billNumber().highest.roundedWhole();
+    const qint64 next = Sql::scalar(m_db,
+                                    QStringLiteral("SELECT coalesce(max(billno), 0) + 1 FROM bill "
+                                                   "WHERE billno BETWEEN 1 AND ?"),
+                                    {highest})
+                            .toLongLong();
+    return next <= highest ? next : 0;
 }
 
 bool OrderBook::isOccupied(qint64 tableCode) const
@@ -50,57 +105,160 @@ bool OrderBook::isOccupied(qint64 tableCode) const
            == 1;
 }
 
-void OrderBook::openTable(qint64 tableCode, qint64 persons, const QString &openingTime)
+bool OrderBook::openIfFree(qint64 tableCode, qint64 persons, const QString &openingTime)
 {
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE tabmast SET flag = 1, persons = ?, ttime = ? WHERE tcode = ?"),
-              {persons, openingTime, tableCode});
+    return Sql::exec(m_db,
+                     QStringLiteral("UPDATE tabmast SET flag = 1, persons = ?, ttime = ? "
+                                    "WHERE tcode = ? AND coalesce(flag, 0) <> 1"),
+                     {persons, openingTime, tableCode})
+               .numRowsAffected()
+           > 0;
 }
 
-void OrderBook::freeTable(qint64 tableCode)
+bool OrderBook::freeIfEmpty(qint64 tableCode)
 {
-    Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {tableCode});
+    return Sql::exec(m_db,
+                     QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ? AND NOT EXISTS "
+                                    "(SELECT 1 FROM bill1 JOIN itmmast ON bill1.item = "
+                                    "itmmast.icode WHERE bill1.tabno = ?)"),
+                     {tableCode, tableCode})
+               .numRowsAffected()
+           > 0;
 }
 
-void OrderBook::replaceLines(qint64 tableCode,
-                             qint64 persons,
-                             const QList<NewLine> &lines,
-                             const QString &kotNo)
+bool OrderBook::ratesStand(const OrderEdit &edit) const
 {
-    TransactionGuard transaction(m_db);
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE tabmast SET persons = ? WHERE tcode = ?"),
-              {persons, tableCode});
-    Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE tabno = ?"), {tableCode});
-    for (const NewLine &line : lines) {
+    QList<OrderLine> typed = edit.changes.added;
+    for (const OrderLinesModel::Change &change : edit.changes.changed)
+        typed.append(change.after);
+    for (const OrderLine &line : typed) {
+        const QVariant rate = Sql::scalar(m_db,
+                                          QStringLiteral(
+                                              "SELECT rate FROM itmmast WHERE icode = ?"),
+                                          {line.itemCode.value_or(0)});
+        if (!rate.isValid() || money(rate) != line.rate)
+            return false;
+    }
+    return true;
+}
+
+OrderBook::OrderState OrderBook::stateOf(const OrderEdit &edit, bool wholeOrder) const
+{
+    const TableOrder stored = order(edit.tableCode);
+    if (!stored.occupied || stored.openingTime != edit.openingTime)
+        return OrderState::Gone;
+    QHash<qint64, OrderLine> byCode;
+    for (const OrderLine &line : stored.lines)
+        byCode.insert(line.lineCode, line);
+    bool anyLeft = edit.readLines.isEmpty();
+    for (const OrderLine &line : edit.readLines)
+        anyLeft = anyLeft || byCode.contains(line.lineCode);
+    if (!anyLeft)
+        return OrderState::Gone;
+
+    const auto asRead = [&byCode, wholeOrder](const OrderLine &read) {
+        const auto found = byCode.constFind(read.lineCode);
+        if (found == byCode.constEnd())
+            return false;
+        // A bill must also be at the rates shown; a save writes its own.
+        return found->itemCode == read.itemCode && found->quantity == read.quantity
+               && (!wholeOrder || found->rate == read.rate);
+    };
+    if (wholeOrder) {
+        if (stored.lines.size() != edit.readLines.size())
+            return OrderState::Changed;
+        for (const OrderLine &line : edit.readLines) {
+            if (!asRead(line))
+                return OrderState::Changed;
+        }
+        return ratesStand(edit) ? OrderState::AsRead : OrderState::Changed;
+    }
+    for (const OrderLinesModel::Change &change : edit.changes.changed) {
+        if (!asRead(change.before))
+            return OrderState::Changed;
+    }
+    for (const OrderLine &line : edit.changes.removed) {
+        if (!asRead(line))
+            return OrderState::Changed;
+    }
+    return OrderState::AsRead;
+}
+
+void OrderBook::applyChanges(const OrderEdit &edit)
+{
+    checkRanges(edit);
+    const qint64 table = edit.tableCode;
+    for (const OrderLine &line : edit.changes.removed)
+        Sql::exec(m_db,
+                  QStringLiteral("DELETE FROM bill1 WHERE bcode = ? AND tabno = ?"),
+                  {line.lineCode, table});
+    for (const OrderLinesModel::Change &change : edit.changes.changed) {
+        const OrderLine &line = change.after;
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE bill1 SET item = ?, qty = ?, rate = ?, KOTNo = ? "
+                                 "WHERE bcode = ? AND tabno = ?"),
+                  {*line.itemCode,
+                   line.quantity.value_or(Money()).toDouble(),
+                   line.rate.value_or(Money()).toDouble(),
+                   edit.kotNo,
+                   line.lineCode,
+                   table});
+    }
+    if (edit.kotChanged()) {
+        for (const OrderLine &line : edit.readLines)
+            Sql::exec(m_db,
+                      QStringLiteral("UPDATE bill1 SET KOTNo = ? WHERE bcode = ? AND tabno = ?"),
+                      {edit.kotNo, line.lineCode, table});
+    }
+    for (const OrderLine &line : edit.changes.added)
         Sql::exec(m_db,
                   QStringLiteral(
                       "INSERT INTO bill1 (item, qty, rate, tabno, KOTNo) VALUES (?, ?, ?, ?, ?)"),
-                  {line.itemCode, line.quantity.toDouble(), line.rate.toDouble(), tableCode, kotNo});
-    }
-    transaction.commit();
+                  {*line.itemCode,
+                   line.quantity.value_or(Money()).toDouble(),
+                   line.rate.value_or(Money()).toDouble(),
+                   table,
+                   edit.kotNo});
+    if (edit.personsChanged())
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE tabmast SET persons = ? WHERE tcode = ?"),
+                  {edit.persons, table});
 }
 
-void OrderBook::moveOrder(qint64 fromTable, qint64 toTable)
+OrderBook::OrderState OrderBook::saveChanges(const OrderEdit &edit)
 {
     TransactionGuard transaction(m_db);
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE bill1 SET tabno = ? WHERE tabno = ?"),
-              {toTable, fromTable});
-    Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {fromTable});
-    Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 1 WHERE tcode = ?"), {toTable});
+    const OrderState state = stateOf(edit, false);
+    if (state != OrderState::AsRead)
+        return state;
+    applyChanges(edit);
     transaction.commit();
+    return state;
 }
 
-std::optional<qint64> OrderBook::itemCodeByName(const QString &name) const
+OrderBook::OrderState OrderBook::moveOrder(const OrderEdit &edit, qint64 toTable)
 {
-    const QVariant code = Sql::scalar(m_db,
-                                      QStringLiteral("SELECT icode FROM itmmast WHERE iname = ? "
-                                                     "ORDER BY icode LIMIT 1"),
-                                      {name});
-    if (!code.isValid())
-        return std::nullopt;
-    return code.toLongLong();
+    TransactionGuard transaction(m_db);
+    const OrderState state = stateOf(edit, false);
+    if (state != OrderState::AsRead)
+        return state;
+    applyChanges(edit);
+    const qint64 from = edit.tableCode;
+    if (toTable != from) {
+        if (!isOccupied(toTable))
+            Sql::exec(m_db,
+                      QStringLiteral("UPDATE tabmast SET persons = (SELECT persons FROM tabmast "
+                                     "WHERE tcode = ?), ttime = (SELECT ttime FROM tabmast WHERE "
+                                     "tcode = ?) WHERE tcode = ?"),
+                      {from, from, toTable});
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE bill1 SET tabno = ? WHERE tabno = ?"),
+                  {toTable, from});
+        Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {from});
+        Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 1 WHERE tcode = ?"), {toTable});
+    }
+    transaction.commit();
+    return state;
 }
 
 std::optional<Money> OrderBook::accountDiscount(qint64 customerCode) const
@@ -111,5 +269,5 @@ std::optional<Money> OrderBook::accountDiscount(qint64 customerCode) const
                                           {customerCode});
     if (!discount.isValid())
         return std::nullopt;
-    return Money::fromDouble(discount.toDouble());
+    return money(discount);
 }

@@ -11,6 +11,7 @@
 #include "OptionsKeys.h"
 #include "ProgramFolder.h"
 #include "Report.h"
+#include "ReportError.h"
 #include "ReportPrinter.h"
 #include "ReportWindow.h"
 #include "Settings.h"
@@ -52,7 +53,17 @@ std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
 
 bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location location)
 {
-    return Command::run([&] {
+    const std::optional<DbError> failure = tryPrint(db, billNumber, location);
+    if (failure)
+        Command::showFailure(*failure);
+    return !failure;
+}
+
+std::optional<DbError> tryPrint(const QSqlDatabase &db,
+                                qint64 billNumber,
+                                InvoicePrintLog::Location location)
+{
+    try {
         std::shared_ptr<Report> report = billReport(db, billNumber);
         if (Numbers::leadingNumber(ReadIniValue(DatabaseKeys::Output)) != 0) {
             ReportPrinter::print(*report);
@@ -67,7 +78,24 @@ bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location 
                                      report,
                                      InvoicePrintLog::tag(location, billNumber));
         }
-    });
+    } catch (const DbError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+QString notPrintedMessage(qint64 billNumber, const DbError &failure)
+{
+    QString text = QStringLiteral("Bill No. %1 is stored, but it was not printed:\n%2\n\n")
+                       .arg(billNumber)
+                       .arg(Command::failureText(failure));
+    if (failure.number() == ReportError::NoPrinter
+        || failure.number() == ReportError::UnknownPrinter)
+        text += QStringLiteral(
+            "The bill printer is named by BillPrinter in the [Options] section "
+            "of orvan.ini; left empty, the computer's default printer is used. ");
+    text += QStringLiteral("Print the bill again from Bill Correction with Print Bill.");
+    return text;
 }
 
 void logPrintsOf(ReportWindow *window)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DbError.h"
 #include "InvoicePrintLog.h"
 
 #include <QSqlDatabase>
+
+#include <optional>
 
 class ReportWindow;
 
@@ -11,8 +14,17 @@ class ReportWindow;
 // whose print button logs it. A failure is shown to the cashier; the bill stays stored.
 namespace BillPrinting {
 
-// Returns true when the bill was printed or shown.
+// Returns true when the bill was printed or shown; a failure has been shown.
 bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location location);
+
+// The same, returning the failure for the caller to explain.
+std::optional<DbError> tryPrint(const QSqlDatabase &db,
+                                qint64 billNumber,
+                                InvoicePrintLog::Location location);
+
+// What the cashier is told when a bill just stored could not be printed: that it is stored, why
+// it did not print, how to print it again, and which setting names the printer when there is none.
+QString notPrintedMessage(qint64 billNumber, const DbError &failure);
 
 // Every print of a bill from this report window (a bill's tag) adds its row to the invoice
 // print log on the signed-in company's data file; a failure to log is shown, the print stands.

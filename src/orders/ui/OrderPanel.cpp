@@ -2,12 +2,11 @@
 
 #include "BillRules.h"
 #include "Clock.h"
-#include "DbError.h"
+#include "Command.h"
 #include "Dialogs.h"
-#include "EnterAsTab.h"
 #include "LineGrid.h"
 #include "Numbers.h"
-#include "OrderBook.h"
+#include "OrderLinesModel.h"
 #include "Sql.h"
 
 #include <QApplication>
@@ -15,18 +14,16 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
 QString numberText(const Money &value)
 {
-    // Quantities and rates as a person writes them: 2, 2.5, 40.
+    // Percentages as a person writes them: 10, 12.5.
     return Numbers::leadingNumberText(value.format(4));
 }
 
@@ -35,155 +32,30 @@ QString numberText(const Money &value)
 OrderPanel::OrderPanel(const QSqlDatabase &db, QWidget *parent)
     : QFrame(parent)
     , m_db(db)
+    , m_lines(new OrderLinesModel(LineGridLayout::transactionEntries(), this))
 {
     setObjectName(QStringLiteral("fraOrder"));
     setFrameShape(QFrame::StyledPanel);
-    buildFields();
-    buildCommands();
-    hide();
-}
-
-QLineEdit *OrderPanel::addBox(
-    const QString &name, const QString &caption, int row, int column, int maxLength)
-{
-    auto *layout = static_cast<QGridLayout *>(findChild<QLayout *>(QStringLiteral("fieldsLayout")));
-    auto *box = new QLineEdit(this);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    if (!caption.isEmpty()) {
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(box);
-        layout->addWidget(label, row, column * 2);
-    }
-    layout->addWidget(box, row, column * 2 + 1);
-    return box;
-}
-
-void OrderPanel::buildFields()
-{
+    // Every line is billed at its item's master rate: a rate typed here would never be charged.
+    m_lines->setRatesFixed(true);
+    // In a small or tiled window the panel keeps its fields readable and scrolls instead.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrOrder"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(buildContent());
     auto *root = new QVBoxLayout(this);
-    auto *fields = new QGridLayout;
-    fields->setObjectName(QStringLiteral("fieldsLayout"));
-    root->addLayout(fields);
-
-    m_persons = addBox(QStringLiteral("Text1"), QStringLiteral("Persons"), 0, 0);
-    m_billNumber = addBox(QStringLiteral("Text2"), QStringLiteral("Bill No."), 0, 1);
-    m_date = addBox(QStringLiteral("Text3"), QStringLiteral("Date"), 0, 2);
-    m_credit = new QCheckBox(QStringLiteral("Credit"), this);
-    m_credit->setObjectName(QStringLiteral("Check1"));
-    fields->addWidget(m_credit, 1, 0);
-    m_account = new QComboBox(this);
-    m_account->setObjectName(QStringLiteral("cmbCustomer"));
-    m_account->setEnabled(false);
-    auto *accountLabel = new QLabel(QStringLiteral("Account"), this);
-    accountLabel->setBuddy(m_account);
-    fields->addWidget(accountLabel, 1, 2);
-    fields->addWidget(m_account, 1, 3);
-    m_customerName = addBox(QStringLiteral("Text5"), QStringLiteral("Cust."), 1, 2, 20);
-    m_discountPercent = addBox(QStringLiteral("txtDiscPerc"), QStringLiteral("Disc %"), 2, 0);
-    m_addPercent = addBox(QStringLiteral("txtAddPerc"), QStringLiteral("Add %"), 2, 1);
-    m_reference = addBox(QStringLiteral("txtRef"), QStringLiteral("Ref."), 2, 2, 20);
-    m_kotNo = addBox(QStringLiteral("txtKotNo"), QStringLiteral("KOT No."), 3, 0, 20);
-    m_tableTime = addBox(QStringLiteral("txtTTime"), QString(), 3, 1);
-    m_tableTime->setReadOnly(true);
-    m_tableTime->setFocusPolicy(Qt::NoFocus);
-
-    m_grid = new LineGrid(LineGridLayout::transactionEntries(), this);
-    m_grid->setObjectName(QStringLiteral("DataGrid1"));
-    root->addWidget(m_grid, 1);
-    m_date->installEventFilter(this);
-
-    auto *figures = new QGridLayout;
-    root->addLayout(figures);
-    const auto figure = [this, figures](const QString &name, const QString &caption, int column) {
-        auto *box = new QLineEdit(this);
-        box->setObjectName(name);
-        box->setAlignment(Qt::AlignRight);
-        auto *label = new QLabel(caption, this);
-        label->setBuddy(box);
-        figures->addWidget(label, 0, column * 2);
-        figures->addWidget(box, 0, column * 2 + 1);
-        return box;
-    };
-    m_tax = figure(QStringLiteral("txtTaxAmt"), QStringLiteral("Tax"), 0);
-    m_discountAmount = figure(QStringLiteral("txtDiscAmt"), QStringLiteral("Disc Amount"), 1);
-    m_addAmount = figure(QStringLiteral("txtAddAmt"), QStringLiteral("Add Amount"), 2);
-    m_total = new QLineEdit(this);
-    m_total->setObjectName(QStringLiteral("txtTotamt"));
-    m_total->setReadOnly(true);
-    m_total->setAlignment(Qt::AlignRight);
-    QFont big = m_total->font();
-    big.setPointSizeF(big.pointSizeF() * 2);
-    big.setBold(true);
-    m_total->setFont(big);
-    m_total->setStyleSheet(QStringLiteral("color: red"));
-    figures->addWidget(m_total, 1, 0, 1, 6);
-
-    for (QLineEdit *box : {m_discountPercent, m_addPercent})
-        connect(box, &QLineEdit::textChanged, this, &OrderPanel::recompute);
-    connect(m_persons, &QLineEdit::textChanged, this, &OrderPanel::recompute);
-    for (QLineEdit *box : {m_discountAmount, m_addAmount})
-        connect(box, &QLineEdit::textChanged, this, &OrderPanel::recomputeTotal);
-    connect(m_credit, &QCheckBox::clicked, this, &OrderPanel::creditClicked);
-    // Only a choice of the cashier's proposes the account's discount, never the program's own
-    // setting of the account (the room-service account keeps the guest's discount).
-    connect(m_account, &QComboBox::activated, this, &OrderPanel::accountChosen);
-}
-
-QPushButton *OrderPanel::addCommand(const QString &name, const QString &caption)
-{
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    findChild<QHBoxLayout *>(QStringLiteral("commandsLayout"))->addWidget(button);
-    return button;
-}
-
-void OrderPanel::buildCommands()
-{
-    auto *commands = new QHBoxLayout;
-    commands->setObjectName(QStringLiteral("commandsLayout"));
-    static_cast<QVBoxLayout *>(layout())->addLayout(commands);
-    connect(addCommand(QStringLiteral("BtnEnh3"), QStringLiteral("Update")),
-            &QPushButton::clicked,
-            this,
-            &OrderPanel::updateLines);
-    connect(addCommand(QStringLiteral("BtnEnh4"), QStringLiteral("Delete")),
-            &QPushButton::clicked,
-            this,
-            &OrderPanel::deleteLine);
-    connect(addCommand(QStringLiteral("BtnEnh2"), QStringLiteral("Prepare Bill")),
-            &QPushButton::clicked,
-            this,
-            &OrderPanel::prepareBill);
-    connect(addCommand(QStringLiteral("btnChangeTable"), QStringLiteral("Change Table")),
-            &QPushButton::clicked,
-            this,
-            &OrderPanel::startTableChange);
-    m_newTable = new QComboBox(this);
-    m_newTable->setObjectName(QStringLiteral("cmbNewTable"));
-    m_newTable->hide();
-    m_newTable->installEventFilter(this);
-    commands->addWidget(m_newTable);
-    connect(addCommand(QStringLiteral("cmdUpdateRef"), QStringLiteral("Ref frm Stayra")),
-            &QPushButton::clicked,
-            this,
-            &OrderPanel::lookUpGuest);
-    QPushButton *close = addCommand(QStringLiteral("BtnEnh1"), QStringLiteral("Close"));
-    close->setToolTip(QStringLiteral("Close Form"));
-    connect(close, &QPushButton::clicked, this, &OrderPanel::closePanel);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(scroll);
+    connect(m_lines, &OrderLinesModel::linesChanged, this, &OrderPanel::recompute);
+    hide();
 }
 
 void OrderPanel::loadLists()
 {
-    try {
-        QStringList names;
-        QSqlQuery items = Sql::exec(m_db,
-                                    QStringLiteral("SELECT iname FROM itmmast ORDER BY iname"));
-        while (items.next())
-            names << items.value(0).toString();
-        m_grid->setItemNames(names);
+    Command::run([this] {
+        const OrderBook book(m_db);
+        m_lines->setCatalogue(book.catalogue());
 
         m_account->clear();
         QSqlQuery accounts = Sql::exec(m_db,
@@ -198,9 +70,19 @@ void OrderPanel::loadLists()
                                      QStringLiteral("SELECT tcode, tno FROM tabmast ORDER BY tno"));
         while (tables.next())
             m_newTable->addItem(tables.value(1).toString(), tables.value(0));
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
-    }
+    });
+}
+
+void OrderPanel::startFromTablesOwnState()
+{
+    // Nothing of the bill before carries over: only this table's order and its guest count.
+    m_settingFigures = true;
+    for (QLineEdit *box : {m_discountPercent, m_addPercent, m_tax, m_customerName, m_reference})
+        box->clear();
+    m_settingFigures = false;
+    m_credit->setChecked(false);
+    m_account->setCurrentIndex(-1);
+    m_account->setEnabled(false);
 }
 
 bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
@@ -208,62 +90,82 @@ bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
     m_tableCode = tableCode;
     m_tableName = tableName;
     BillSettings::refresh(); // a table opened is the moment the switches are read again
-    m_settingFigures = true;
-    m_discountPercent->clear();
-    m_addPercent->clear();
-    m_tax->clear();
-    m_settingFigures = false;
-    m_credit->setChecked(false);
-    m_account->setEnabled(false);
+    m_newTable->hide();
+    startFromTablesOwnState();
     if (!applyGuestLookup())
         return false;
-    try {
+    bool hasOrder = false;
+    const bool read = Command::run([&] {
         OrderBook book(m_db);
-        const QList<OrderBook::Line> lines = book.lines(tableCode);
-        if (lines.isEmpty()) {
+        // The items as they are now: a line keyed here is billed at its item's rate of now.
+        m_lines->setCatalogue(book.catalogue());
+        const TableOrder order = book.order(tableCode);
+        if (order.lines.isEmpty()) {
             // Nothing to bill: the table is free again rather than stuck in the list.
-            book.freeTable(tableCode);
+            book.freeIfEmpty(tableCode);
             Dialogs::message(QStringLiteral("Table %1 has no order lines left; it is free again.")
                                  .arg(tableName));
             emit ordersChanged();
-            return false;
+            return;
         }
-        QList<QStringList> rows;
-        m_nonTaxable = Money();
-        m_taxable = Money();
-        for (const OrderBook::Line &line : lines) {
-            rows.append({QString::number(line.lineCode),
-                         QString::number(line.itemCode),
-                         QString::number(line.persons),
-                         line.itemName,
-                         numberText(line.quantity),
-                         numberText(line.rate),
-                         line.nonTaxable.format(2),
-                         line.taxable.format(2),
-                         numberText(line.tableAddOnPercent),
-                         line.tableTime,
-                         line.kotNo});
-            m_nonTaxable += line.nonTaxable;
-            m_taxable += line.taxable;
-        }
-        m_grid->setLines(rows);
-        const OrderBook::Line &first = lines.constFirst();
-        m_settingFigures = true;
-        m_persons->setText(QString::number(first.persons));
-        m_settingFigures = false;
-        m_kotNo->setText(first.kotNo);
-        recompute();
-        m_addPercent->setText(numberText(first.tableAddOnPercent));
-        m_tableTime->setText(first.tableTime);
-        m_billNumber->setText(QString::number(book.proposedBillNumber()));
+        showOrder(order);
+        const qint64 proposal = book.proposedBillNumber();
+        m_billNumber->setText(proposal > 0 ? QString::number(proposal) : QString());
         m_date->setText(Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        hasOrder = true;
+    });
+    if (!read || !hasOrder)
         return false;
-    }
     show();
     findChild<QPushButton *>(QStringLiteral("BtnEnh1"))->setFocus();
     return true;
+}
+
+void OrderPanel::showOrder(const TableOrder &order)
+{
+    m_shown = order;
+    m_lines->setLines(order.lines, order.facts());
+    m_settingFigures = true;
+    m_persons->setText(QString::number(order.persons));
+    m_settingFigures = false;
+    m_kotNo->setText(order.kotNo());
+    recompute();
+    m_addPercent->setText(numberText(order.addOnPercent));
+    m_tableTime->setText(order.openingTime);
+}
+
+void OrderPanel::refresh()
+{
+    if (!isOpen())
+        return;
+    Command::run([this] {
+        const TableOrder order = OrderBook(m_db).order(m_tableCode);
+        if (!order.occupied || order.openingTime != m_shown.openingTime) {
+            closePanel(); // billed or moved from here: this order is no more
+            return;
+        }
+        // What the cashier typed in the panel stays; the rest shows what is stored now.
+        if (m_persons->text() == QString::number(m_shown.persons))
+            m_persons->setText(QString::number(order.persons));
+        if (m_kotNo->text() == m_shown.kotNo())
+            m_kotNo->setText(order.kotNo());
+        m_shown = order;
+        m_lines->refreshLines(order.lines, order.facts());
+    });
+}
+
+OrderEdit OrderPanel::currentEdit() const
+{
+    OrderEdit edit;
+    edit.tableCode = m_tableCode;
+    edit.openingTime = m_shown.openingTime;
+    edit.readLines = m_lines->readLines();
+    edit.changes = m_lines->changes();
+    edit.readPersons = m_shown.persons;
+    edit.persons = Numbers::leadingWhole(m_persons->text());
+    edit.readKotNo = m_shown.kotNo();
+    edit.kotNo = m_kotNo->text();
+    return edit;
 }
 
 void OrderPanel::closePanel()
@@ -279,8 +181,8 @@ void OrderPanel::recompute()
     if (m_settingFigures)
         return;
     const BillRules rules(BillSettings::current());
-    const BillRules::PanelFigures figures = rules.panel(m_nonTaxable,
-                                                        m_taxable,
+    const BillRules::PanelFigures figures = rules.panel(m_lines->nonTaxable(),
+                                                        m_lines->taxable(),
                                                         Numbers::leadingWhole(m_persons->text()),
                                                         Money::fromText(m_discountPercent->text()),
                                                         Money::fromText(m_addPercent->text()),
@@ -302,8 +204,9 @@ void OrderPanel::recomputeTotal()
 {
     if (m_settingFigures)
         return;
-    const qint64 total = BillRules::total(m_nonTaxable,
-                                          m_taxable,
+    // Typed amounts change only the total shown; the bill takes the percentages.
+    const qint64 total = BillRules::total(m_lines->nonTaxable(),
+                                          m_lines->taxable(),
                                           Money::fromText(m_tax->text()),
                                           Money::fromText(m_discountAmount->text()),
                                           Money::fromText(m_addAmount->text()));
@@ -335,7 +238,7 @@ bool OrderPanel::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_date && QApplication::focusWidget() == m_grid)
             m_grid->armFirstEntry();
         if (watched == m_newTable && m_newTable->isVisible() && reason != Qt::PopupFocusReason
-            && reason != Qt::ActiveWindowFocusReason)
+            && reason != Qt::ActiveWindowFocusReason && !m_decidingTableChange)
             tableChangeDecided();
     }
     return QFrame::eventFilter(watched, event);

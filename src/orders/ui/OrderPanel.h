@@ -1,22 +1,27 @@
 #pragma once
 
-#include "Money.h"
+#include "OrderBook.h"
 
 #include <QFrame>
 #include <QSqlDatabase>
 
 class LineGrid;
+class OrderLinesModel;
 class QCheckBox;
 class QComboBox;
-class QLabel;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 
-// The order panel of Transaction Entries: the open table's lines in the line grid, the bill's
-// header fields, the running figures, and the commands Update, Delete, Prepare Bill, Change
-// Table, Ref frm Stayra and Close. It works on the company's data file through OrderBook,
-// BillPreparation and StayraLink; the figures come from BillRules with the settings of the
-// moment.
+// The order panel of Transaction Entries: the open table's lines in the line grid (the view of
+// an OrderLinesModel), the bill's header fields, the running figures, and the commands Update,
+// Delete, Prepare Bill, Change Table, Ref frm Stayra and Close.
+//
+// It works on what is stored: the lines shown are the table's stored lines with the cashier's
+// changes on top, read again whenever the table's lines change in this program (refresh()), and
+// every command writes only the cashier's changes, refusing when another counter billed, moved
+// or changed the order meanwhile. The figures come from the lines through BillRules, so the total
+// shown is the total billed.
 class OrderPanel : public QFrame
 {
     Q_OBJECT
@@ -28,10 +33,13 @@ public:
 
     // Shows the table's order; false when it could not be opened (the cashier was told why).
     bool openTable(qint64 tableCode, const QString &tableName);
+    // The open table's lines read again, keeping what the cashier changed on the panel.
+    void refresh();
     void closePanel();
     bool isOpen() const { return isVisible(); }
     qint64 tableCode() const { return m_tableCode; }
     LineGrid *grid() const { return m_grid; }
+    OrderLinesModel *lines() const { return m_lines; }
 
     // The commands, as their buttons run them.
     void updateLines();
@@ -49,12 +57,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildFields();
-    void buildCommands();
-    QLineEdit *addBox(
-        const QString &name, const QString &caption, int row, int column, int maxLength = 0);
-    QPushButton *addCommand(const QString &name, const QString &caption);
-    void loadLines();
+    QWidget *buildContent();
+    QGridLayout *buildFields(QWidget *content);
+    QGridLayout *buildFigures(QWidget *content);
+    QGridLayout *buildCommands(QWidget *content);
+    QLineEdit *addBox(QGridLayout *layout,
+                      const QString &name,
+                      const QString &caption,
+                      int row,
+                      int column,
+                      int widthInCharacters);
+    void startFromTablesOwnState();
+    void showOrder(const TableOrder &order);
     void recompute();
     void recomputeTotal();
     void fillAmounts(const Money &discount, const Money &tax, const Money &addOn);
@@ -62,15 +76,20 @@ private:
     void creditClicked();
     bool applyGuestLookup();
     void tableChangeDecided();
+    OrderEdit currentEdit() const;
+    bool personsAreValid();
+    void orderChangedElsewhere(OrderBook::OrderState state, const QString &whatHappened);
     QWidget *fieldWidget(int field) const;
 
     QSqlDatabase m_db;
     qint64 m_tableCode = 0;
     QString m_tableName;
-    Money m_nonTaxable; // N and T of the lines as loaded
-    Money m_taxable;
+    TableOrder m_shown; // the table's values as last read (its lines are in m_lines)
     bool m_settingFigures = false;
+    bool m_decidingTableChange = false;
 
+    OrderLinesModel *m_lines = nullptr;
+    LineGrid *m_grid = nullptr;
     QLineEdit *m_persons = nullptr;
     QLineEdit *m_billNumber = nullptr;
     QLineEdit *m_date = nullptr;
@@ -87,5 +106,4 @@ private:
     QLineEdit *m_addAmount = nullptr;
     QLineEdit *m_total = nullptr;
     QComboBox *m_newTable = nullptr;
-    LineGrid *m_grid = nullptr;
 };

@@ -1,50 +1,60 @@
+// The order panel's commands: each writes what the panel shows, by line code, and only while the
+// stored order is still the one the panel read.
 #include "OrderPanel.h"
 
 #include "BillPreparation.h"
 #include "BillPrinting.h"
-#include "DbError.h"
+#include "Command.h"
 #include "Dialogs.h"
 #include "LineGrid.h"
 #include "Numbers.h"
-#include "OrderBook.h"
+#include "OrderRanges.h"
 #include "StayraLink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
-void OrderPanel::updateLines()
+void OrderPanel::orderChangedElsewhere(OrderBook::OrderState state, const QString &whatHappened)
 {
-    const LineGridLayout &columns = m_grid->lineLayout();
-    QList<OrderBook::NewLine> lines;
-    QStringList unknown;
-    try {
-        OrderBook book(m_db);
-        for (const QStringList &row : m_grid->rows()) {
-            const QString name = row.value(columns.itemColumn - 1).trimmed();
-            if (name.isEmpty())
-                continue; // a cleared item name drops the line
-            const std::optional<qint64> item = book.itemCodeByName(name);
-            if (!item) {
-                unknown << name;
-                continue;
-            }
-            lines.append({*item,
-                          Money::fromText(row.value(columns.quantityColumn - 1)),
-                          Money::fromText(row.value(columns.rateColumn - 1))});
-        }
-        if (!unknown.isEmpty()) {
-            Dialogs::message(QStringLiteral("These items are not in the item master: %1. Choose "
-                                            "them from the list or clear them; nothing was saved.")
-                                 .arg(unknown.join(QLatin1String(", "))));
+    const QString message
+        = state == OrderBook::OrderState::Gone
+              ? QStringLiteral("Table %1 was billed, moved or freed at another counter since its "
+                               "order was shown here. %2")
+              : QStringLiteral("The order of table %1 was changed at another counter since it "
+                               "was shown here. %2 It is shown again as it is now; please make "
+                               "your changes again.");
+    Dialogs::message(message.arg(m_tableName, whatHappened));
+    emit ordersChanged();
+    // Shown again as stored, the bill's header as the cashier left it.
+    Command::run([this] {
+        const TableOrder order = OrderBook(m_db).order(m_tableCode);
+        if (!order.occupied || order.lines.isEmpty()) {
+            closePanel();
             return;
         }
-        book.replaceLines(m_tableCode,
-                          Numbers::leadingWhole(m_persons->text()),
-                          lines,
-                          m_kotNo->text());
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
+        showOrder(order);
+    });
+}
+
+bool OrderPanel::personsAreValid()
+{
+    if (OrderRanges::persons().read(m_persons->text()))
+        return true;
+    Dialogs::message(OrderRanges::persons().refusal(QStringLiteral("Persons")));
+    m_persons->setFocus();
+    return false;
+}
+
+void OrderPanel::updateLines()
+{
+    if (!personsAreValid())
+        return;
+    OrderBook::OrderState state = OrderBook::OrderState::AsRead;
+    if (!Command::run([&] { state = OrderBook(m_db).saveChanges(currentEdit()); }))
+        return;
+    if (state != OrderBook::OrderState::AsRead) {
+        orderChangedElsewhere(state, QStringLiteral("Nothing was saved."));
         return;
     }
     emit ordersChanged();
@@ -69,6 +79,10 @@ QWidget *OrderPanel::fieldWidget(int field) const
         return m_account;
     case BillPreparation::Field::Reference:
         return m_reference;
+    case BillPreparation::Field::DiscountPercent:
+        return m_discountPercent;
+    case BillPreparation::Field::AddOnPercent:
+        return m_addPercent;
     case BillPreparation::Field::None:
         break;
     }
@@ -78,7 +92,7 @@ QWidget *OrderPanel::fieldWidget(int field) const
 void OrderPanel::prepareBill()
 {
     BillRequest request;
-    request.tableCode = m_tableCode;
+    request.order = currentEdit();
     request.billNumber = m_billNumber->text();
     request.date = m_date->text();
     request.persons = m_persons->text();
@@ -93,10 +107,11 @@ void OrderPanel::prepareBill()
     request.tableTime = m_tableTime->text();
 
     BillPreparation::Outcome outcome;
-    try {
-        outcome = BillPreparation(m_db, BillSettings::current()).prepare(request);
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
+    if (!Command::run(
+            [&] { outcome = BillPreparation(m_db, BillSettings::current()).prepare(request); }))
+        return;
+    if (outcome.orderState != OrderBook::OrderState::AsRead) {
+        orderChangedElsewhere(outcome.orderState, QStringLiteral("Nothing was billed."));
         return;
     }
     if (!outcome.refusal.isEmpty()) {
@@ -107,16 +122,19 @@ void OrderPanel::prepareBill()
             field->setFocus();
         return;
     }
-    m_grid->setLines({});
+    m_lines->setLines({});
     emit ordersChanged();
-    // A bill that could not be printed is stored all the same; the panel stays with the
-    // message, as the cashier must know it did not print.
-    if (outcome.stored
-        && !BillPrinting::print(m_db,
-                                outcome.billNumber,
-                                InvoicePrintLog::Location::TransactionEntries))
-        return;
+    // The bill is stored whatever the printer does: the panel closes as after a print, since
+    // its table is free now, and a failure to print is explained.
     closePanel();
+    if (outcome.stored) {
+        const std::optional<DbError> failure
+            = BillPrinting::tryPrint(m_db,
+                                     outcome.billNumber,
+                                     InvoicePrintLog::Location::TransactionEntries);
+        if (failure)
+            Dialogs::message(BillPrinting::notPrintedMessage(outcome.billNumber, *failure));
+    }
 }
 
 void OrderPanel::startTableChange()
@@ -128,18 +146,29 @@ void OrderPanel::startTableChange()
 
 void OrderPanel::tableChangeDecided()
 {
+    // The picker stays in view while the question names the move.
+    m_decidingTableChange = true;
+    const bool chosen = m_newTable->currentIndex() >= 0;
+    QString question = QStringLiteral("Update Table Change ? ");
+    if (chosen)
+        question += QStringLiteral("\n\nThe order of %1 moves to %2.")
+                        .arg(m_tableName, m_newTable->currentText());
+    const bool yes = Dialogs::question(question);
+    m_decidingTableChange = false;
     m_newTable->hide();
-    const bool yes = Dialogs::question(QStringLiteral("Update Table Change ? "));
     // Yes with no table chosen would move the order to no table at all: it counts as No.
-    if (!yes || m_newTable->currentIndex() < 0)
+    if (!yes || !chosen || !personsAreValid())
         return;
-    try {
-        OrderBook(m_db).moveOrder(m_tableCode, m_newTable->currentData().toLongLong());
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
+    OrderBook::OrderState state = OrderBook::OrderState::AsRead;
+    if (!Command::run([&] {
+            state = OrderBook(m_db).moveOrder(currentEdit(), m_newTable->currentData().toLongLong());
+        }))
+        return;
+    if (state != OrderBook::OrderState::AsRead) {
+        orderChangedElsewhere(state, QStringLiteral("The order was not moved."));
         return;
     }
-    m_grid->setLines({});
+    m_lines->setLines({});
     emit ordersChanged();
     closePanel();
 }

@@ -1,6 +1,7 @@
 #include "TransactionEntryScreen.h"
 
 #include "Clock.h"
+#include "Command.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "ExternalPrograms.h"
@@ -8,7 +9,9 @@
 #include "Numbers.h"
 #include "OrderBook.h"
 #include "OrderPanel.h"
+#include "OrderRanges.h"
 #include "StayraLink.h"
+#include "TransactionGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,7 +119,7 @@ void TransactionEntryScreen::requeryTables()
                              "SELECT tcode, tno FROM tabmast WHERE flag = 1 ORDER BY tno"),
                          m_db);
     if (m_occupied->lastError().isValid())
-        Dialogs::message(DbError::fromSql(m_occupied->lastError()).text());
+        Command::showFailure(DbError::fromSql(m_occupied->lastError()));
     m_occupied->setHeaderData(1, Qt::Horizontal, QStringLiteral("Table"));
     m_tables->setColumnHidden(0, true);
     if (m_occupied->rowCount() > 0)
@@ -166,7 +169,18 @@ QWidget *TransactionEntryScreen::editFocusWidget() const
     return m_tableBox;
 }
 
-bool TransactionEntryScreen::beforeWrite()
+FieldInput TransactionEntryScreen::fieldInput(const BoundField &field, const QString &text) const
+{
+    const FieldInput input = RecordEditor::fieldInput(field, text);
+    if (!input.isValid() || input.keep
+        || field.column.compare(QLatin1String("qty"), Qt::CaseInsensitive) != 0)
+        return input;
+    if (!OrderRanges::quantity().read(text))
+        return FieldInput::refused(OrderRanges::quantity().refusal(field.caption));
+    return input;
+}
+
+bool TransactionEntryScreen::roomTakesLines() const
 {
     const QString table = m_tableBox->currentText();
     if (!StayraLink::isRoom(table))
@@ -180,28 +194,85 @@ bool TransactionEntryScreen::beforeWrite()
     return false;
 }
 
-void TransactionEntryScreen::afterWrite(bool added)
+bool TransactionEntryScreen::lineIsComplete() const
 {
-    // Only a new line can open a table; an edited one never asks for persons.
-    if (added)
-        openTableIfFree(m_tableBox->currentData().toLongLong());
+    return m_tableBox->currentIndex() >= 0 && m_itemBox->currentIndex() >= 0
+           && OrderRanges::quantity().read(field(9)->text());
 }
 
-void TransactionEntryScreen::openTableIfFree(qint64 tableCode)
+std::optional<qint64> TransactionEntryScreen::askPersons() const
 {
-    try {
-        OrderBook book(m_db);
-        if (book.isOccupied(tableCode))
-            return;
-        const QString openingTime = Clock::time().toString(QStringLiteral("hh:mm AP"));
-        qint64 persons = 0;
-        while (persons < 1)
-            persons = Numbers::leadingWhole(Dialogs::input(QStringLiteral("Persons ? ")));
-        book.openTable(tableCode, persons, openingTime);
-    } catch (const DbError &error) {
-        Dialogs::message(error.text());
+    const OrderRanges::Range range = OrderRanges::persons();
+    for (;;) {
+        const std::optional<QString> answer = Dialogs::inputOrCancel(QStringLiteral("Persons ? "));
+        if (!answer)
+            return std::nullopt;
+        if (const std::optional<Money> persons = range.read(*answer))
+            return persons->roundedWhole();
+        // No number (or 0) is asked again at once; a number out of range is explained first.
+        if (Numbers::leadingWhole(*answer) != 0)
+            Dialogs::message(range.refusal(QStringLiteral("Persons")));
     }
+}
+
+void TransactionEntryScreen::updateRecord()
+{
+    if (!roomTakesLines())
+        return;
+    const qint64 tableCode = m_tableBox->currentData().toLongLong();
+    bool opensTable = false;
+    // A line that the editor would refuse asks nothing: the editor says what is missing.
+    if (isAdding() && lineIsComplete()
+        && !Command::run([&] { opensTable = !OrderBook(m_db).isOccupied(tableCode); }))
+        return;
+    if (!opensTable) {
+        RecordEditor::updateRecord();
+        return;
+    }
+    // Asked before anything is written: Cancel leaves the line in the editor, unsaved.
+    const std::optional<qint64> persons = askPersons();
+    if (persons)
+        saveFirstLine(tableCode, *persons);
+}
+
+void TransactionEntryScreen::saveFirstLine(qint64 tableCode, qint64 persons)
+{
+    const QString openingTime = Clock::time().toString(QStringLiteral("hh:mm AP"));
+    try {
+        TransactionGuard transaction(m_db);
+        // Opened first, so that a line the editor then refuses or fails to write takes the
+        // opening back with it. Opened meanwhile at another counter, the table keeps its own.
+        OrderBook(m_db).openIfFree(tableCode, persons, openingTime);
+        RecordEditor::updateRecord(); // reports its own refusal or failure, staying in add mode
+        if (!isAdding())
+            transaction.commit();
+    } catch (const DbError &error) {
+        Command::showFailure(error);
+        // Written in the editor but not kept by the file (the commit failed): show the file.
+        // Otherwise the line still waits in the editor, unsaved.
+        if (!isAdding())
+            reloadAfterOrdersChanged();
+    }
+}
+
+void TransactionEntryScreen::afterWrite(bool added)
+{
+    Q_UNUSED(added);
     requeryTables();
+    m_panel->refresh();
+}
+
+void TransactionEntryScreen::deleteRecord()
+{
+    RecordEditor::deleteRecord();
+    m_panel->refresh();
+}
+
+void TransactionEntryScreen::refreshRecords()
+{
+    RecordEditor::refreshRecords();
+    requeryTables();
+    m_panel->refresh();
 }
 
 void TransactionEntryScreen::checkQuantity(const QString &text)
@@ -219,7 +290,7 @@ bool TransactionEntryScreen::insidePanelOrList(QWidget *widget) const
                || m_tables->isAncestorOf(widget));
 }
 
-bool TransactionEntryScreen::keyTableApplies(QWidget *target) const
+bool TransactionEntryScreen::movementKeysApply(QWidget *target) const
 {
     return !insidePanelOrList(target);
 }
@@ -234,7 +305,7 @@ bool TransactionEntryScreen::screenKey(QKeyEvent *event)
                                | Qt::MetaModifier))
                            == Qt::ControlModifier;
     if (event->key() == Qt::Key_F10) {
-        if (!ExternalPrograms::startCalculator())
+        if (!ExternalPrograms::showCalculator())
             Dialogs::message(QStringLiteral("No calculator program was found on this computer."));
         return true;
     }
@@ -243,8 +314,7 @@ bool TransactionEntryScreen::screenKey(QKeyEvent *event)
         return true;
     }
     auto *target = qobject_cast<QWidget *>(QApplication::focusWidget());
-    if (event->key() == Qt::Key_Escape && m_panel->isOpen() && insidePanelOrList(target)
-        && target != m_tables) {
+    if (event->key() == Qt::Key_Escape && m_panel->isOpen() && insidePanelOrList(target)) {
         m_panel->closePanel();
         return true;
     }

@@ -20,6 +20,12 @@ public:
 
     // Opens the order panel on the table of the list's current row.
     void openSelectedTable();
+
+    // Update of the line editor: a table's first line is saved and the table opened (persons,
+    // opening time) in one transaction, the persons asked before anything is written.
+    void updateRecord() override;
+    void deleteRecord() override;
+    void refreshRecords() override;
     // Room for the order panel beside the line editor from the start.
     QSize sizeHint() const override { return {1180, 640}; }
 
@@ -27,17 +33,22 @@ protected:
     void beforeAddNew() override;
     void prepareNewRecord(const QVariant &proposedCode) override;
     QWidget *editFocusWidget() const override;
-    bool beforeWrite() override;
+    FieldInput fieldInput(const BoundField &field, const QString &text) const override;
     void afterWrite(bool added) override;
+    // Resizing does nothing: the focus and a cell being typed stay where they are.
+    QWidget *resizeFocusWidget() const override { return nullptr; }
     bool screenKey(QKeyEvent *event) override;
-    bool keyTableApplies(QWidget *target) const override;
+    bool movementKeysApply(QWidget *target) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildTableList();
     void requeryTables();
     void reloadAfterOrdersChanged();
-    void openTableIfFree(qint64 tableCode);
+    bool roomTakesLines() const;
+    bool lineIsComplete() const;
+    std::optional<qint64> askPersons() const;
+    void saveFirstLine(qint64 tableCode, qint64 persons);
     void checkQuantity(const QString &text);
     bool insidePanelOrList(QWidget *widget) const;
 

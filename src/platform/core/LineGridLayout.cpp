@@ -1,16 +1,12 @@
 #include "LineGridLayout.h"
 
-#include "Money.h"
-
 namespace {
 
-LineGridColumn column(const char *header, bool shown, int width, Qt::Alignment alignment)
+LineGridColumn makeColumn(const char *header, LineField field, bool shown, int width)
 {
-    return {QString::fromLatin1(header), shown, width, alignment};
+    const Qt::Alignment alignment = field == LineField::ItemName ? Qt::AlignLeft : Qt::AlignHCenter;
+    return {QString::fromLatin1(header), field, shown, width, alignment};
 }
-
-const Qt::Alignment centre = Qt::AlignHCenter;
-const Qt::Alignment left = Qt::AlignLeft;
 
 } // namespace
 
@@ -18,24 +14,18 @@ LineGridLayout LineGridLayout::transactionEntries()
 {
     LineGridLayout layout;
     layout.columns = {
-        column("Table Code", false, 25, centre),
-        column("Item Code", false, 25, centre),
-        column("Persons", false, 25, centre),
-        column("Item Name", true, 180, left),
-        column("Qty.", true, 35, centre),
-        column("Rate", true, 35, centre),
-        column("Non-Tax", true, 50, centre),
-        column("Taxble", true, 50, centre),
-        column("AddPerc", false, 50, centre),
-        column("TabTime", false, 50, centre),
-        column("KOT No", false, 50, centre),
+        makeColumn("Table Code", LineField::LineCode, false, 25),
+        makeColumn("Item Code", LineField::ItemCode, false, 25),
+        makeColumn("Persons", LineField::Persons, false, 25),
+        makeColumn("Item Name", LineField::ItemName, true, 180),
+        makeColumn("Qty.", LineField::Quantity, true, 35),
+        makeColumn("Rate", LineField::Rate, true, 35),
+        makeColumn("Non-Tax", LineField::NonTaxable, true, 50),
+        makeColumn("Taxble", LineField::Taxable, true, 50),
+        makeColumn("AddPerc", LineField::AddOnPercent, false, 50),
+        makeColumn("TabTime", LineField::TableTime, false, 50),
+        makeColumn("KOT No", LineField::KotNo, false, 50),
     };
-    layout.itemColumn = 4;
-    layout.quantityColumn = 5;
-    layout.rateColumn = 6;
-    layout.recomputeColumns = {5, 6, 7};
-    layout.amountColumns = {7, 8};
-    layout.recomputedAmountColumn = 8;
     return layout;
 }
 
@@ -43,37 +33,22 @@ LineGridLayout LineGridLayout::billCorrection()
 {
     LineGridLayout layout;
     layout.columns = {
-        column("Table Code", false, 25, centre),
-        column("Item Code", false, 25, centre),
-        column("Item Name", true, 150, left),
-        column("Qty.", true, 50, centre),
-        column("Rate", true, 50, centre),
-        column("Non-Tax Amount", true, 75, centre),
-        column("Taxable Amount", true, 75, centre),
+        makeColumn("Table Code", LineField::LineCode, false, 25),
+        makeColumn("Item Code", LineField::ItemCode, false, 25),
+        makeColumn("Item Name", LineField::ItemName, true, 150),
+        makeColumn("Qty.", LineField::Quantity, true, 50),
+        makeColumn("Rate", LineField::Rate, true, 50),
+        makeColumn("Non-Tax Amount", LineField::NonTaxable, true, 75),
+        makeColumn("Taxable Amount", LineField::Taxable, true, 75),
     };
-    layout.itemColumn = 3;
-    layout.quantityColumn = 4;
-    layout.rateColumn = 5;
-    layout.recomputeColumns = {4, 5, 6};
-    layout.amountColumns = {6, 7};
-    layout.recomputedAmountColumn = 6;
     return layout;
 }
 
-std::optional<QString> LineGridLayout::amountText(const QString &quantity, const QString &rate)
+int LineGridLayout::columnOf(LineField field) const
 {
-    const Money qty = Money::fromText(quantity);
-    const Money price = Money::fromText(rate);
-    if (qty.isZero() || price.isZero())
-        return std::nullopt;
-    return qty.times(price).format(2);
-}
-
-int LineGridLayout::amountColumnFor(const QStringList &cells) const
-{
-    for (int column : amountColumns) {
-        if (column <= cells.size() && !Money::fromText(cells.at(column - 1)).isZero())
-            return column;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (columns.at(c).field == field)
+            return c + 1;
     }
-    return recomputedAmountColumn;
+    return 0;
 }

@@ -2,20 +2,33 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
-#include <optional>
+// What each column of an order-line grid shows. Persons, add-on percentage and opening time are
+// the table's, repeated on every stored line of the order panel.
+enum class LineField {
+    LineCode,
+    ItemCode,
+    Persons,
+    ItemName,
+    Quantity,
+    Rate,
+    NonTaxable,
+    Taxable,
+    AddOnPercent,
+    TableTime,
+    KotNo,
+};
 
-// What an order-line grid holds and how it reckons: its columns and which of them play the
-// parts of item name, quantity, rate and amounts. Columns are numbered from 1.
 struct LineGridColumn
 {
     QString header;
+    LineField field = LineField::ItemName;
     bool shown = true;
     int width = 50; // grid units, about a fifth of an average character each
     Qt::Alignment alignment = Qt::AlignHCenter;
 };
 
+// The columns of an order-line grid, numbered from 1 as the screens count them.
 class LineGridLayout
 {
 public:
@@ -25,21 +38,11 @@ public:
     static LineGridLayout billCorrection();
 
     QList<LineGridColumn> columns;
-    int itemColumn = 0;
-    int quantityColumn = 0;
-    int rateColumn = 0;
-    QList<int> recomputeColumns; // an edit ending in one of these recomputes the amount
-    QList<int> amountColumns;    // the columns that show a line's amount, by tax class
-    int recomputedAmountColumn = 0;
 
     int columnCount() const { return int(columns.size()); }
-    bool recomputesAfter(int column) const { return recomputeColumns.contains(column); }
-
-    // Quantity × rate as "#####0.00" when both read as non-zero numbers; nothing otherwise.
-    static std::optional<QString> amountText(const QString &quantity, const QString &rate);
-
-    // Where a recomputed amount goes in a row (cells from column 1): the amount column that
-    // already shows a non-zero amount, so that a line's amount stays under its item's tax class,
-    // else the configured one.
-    int amountColumnFor(const QStringList &cells) const;
+    const LineGridColumn &column(int number) const { return columns.at(number - 1); }
+    LineField fieldOf(int number) const { return column(number).field; }
+    // The column showing the field; 0 when the layout has none.
+    int columnOf(LineField field) const;
+    int itemColumn() const { return columnOf(LineField::ItemName); }
 };

@@ -48,17 +48,6 @@ QVariant defaultOf(const QString &defaultText, RecordColumn::Kind kind)
     return ok ? QVariant(number) : QVariant(text);
 }
 
-QDate typedDate(const QString &text)
-{
-    for (const QString &format :
-         {RecordColumn::dateFormat(), QStringLiteral("d/M/yyyy"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDate date = QDate::fromString(text, format);
-        if (date.isValid())
-            return date;
-    }
-    return {};
-}
-
 } // namespace
 
 RecordColumn::RecordColumn(const QString &name,
@@ -90,50 +79,4 @@ QString RecordColumn::displayText(const QVariant &value) const
     if (m_kind == Kind::Real && value.canConvert<double>() && value.typeId() != QMetaType::QString)
         return QString::number(value.toDouble(), 'g', 15);
     return value.toString();
-}
-
-FieldInput readFieldText(const RecordColumn &column, const QString &text, const QString &caption)
-{
-    const QString name = caption.isEmpty() ? column.name() : caption;
-    const QString trimmed = text.trimmed();
-    switch (column.kind()) {
-    case RecordColumn::Kind::Text:
-    case RecordColumn::Kind::Other:
-        return FieldInput::accepted(text);
-    case RecordColumn::Kind::Date: {
-        if (trimmed.isEmpty())
-            return FieldInput::accepted(QVariant());
-        const QDate date = typedDate(trimmed);
-        if (!date.isValid())
-            return FieldInput::refused(
-                QStringLiteral("%1 must be a date typed as dd/mm/yyyy; \"%2\" is not a date.")
-                    .arg(name, trimmed));
-        return FieldInput::accepted(date.toString(Qt::ISODate));
-    }
-    case RecordColumn::Kind::Integer: {
-        if (trimmed.isEmpty())
-            return FieldInput::accepted(column.defaultValue());
-        static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-        bool ok = false;
-        const qint64 number = whole.match(trimmed).hasMatch() ? trimmed.toLongLong(&ok) : 0;
-        if (!ok)
-            return FieldInput::refused(
-                QStringLiteral("%1 must be a whole number; \"%2\" is not one.").arg(name, trimmed));
-        return FieldInput::accepted(number);
-    }
-    case RecordColumn::Kind::Real: {
-        if (trimmed.isEmpty())
-            return FieldInput::accepted(column.defaultValue());
-        static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-        bool ok = false;
-        const double number = decimal.match(trimmed).hasMatch()
-                                  ? QLocale::c().toDouble(trimmed, &ok)
-                                  : 0.0;
-        if (!ok)
-            return FieldInput::refused(
-                QStringLiteral("%1 must be a number; \"%2\" is not one.").arg(name, trimmed));
-        return FieldInput::accepted(number);
-    }
-    }
-    return FieldInput::accepted(text);
 }

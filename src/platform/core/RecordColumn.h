@@ -39,19 +39,3 @@ private:
     int m_size = 0;
     QVariant m_default;
 };
-
-// The value a typed text stands for in a column, or why it cannot be stored there.
-struct FieldInput
-{
-    QVariant value;
-    QString error;     // empty when the text is acceptable
-    bool keep = false; // the box does not change the stored value
-
-    bool isValid() const { return error.isEmpty(); }
-    static FieldInput accepted(const QVariant &value) { return {value, {}, false}; }
-    static FieldInput refused(const QString &error) { return {{}, error, false}; }
-    static FieldInput kept() { return {{}, {}, true}; }
-};
-
-// caption names the box in the message ("Rate must be a number ...").
-FieldInput readFieldText(const RecordColumn &column, const QString &text, const QString &caption);

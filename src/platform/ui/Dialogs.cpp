@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QQueue>
@@ -61,6 +62,21 @@ QMessageBox::Icon boxIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A short message ("Numbers only") makes a box so narrow that the window manager can show
+// nothing of its title but "...": every box is wide enough for its title.
+void fitTitle(QDialog &box)
+{
+    const int width = std::max(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160, 300);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(),
+                      0,
+                      1,
+                      grid->columnCount());
+    else
+        box.setMinimumWidth(width);
+}
+
 } // namespace
 
 void message(const QString &text, const QString &title, Icon icon)
@@ -71,6 +87,7 @@ void message(const QString &text, const QString &title, Icon icon)
         return;
     }
     QMessageBox box(boxIcon(icon), shownTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    fitTitle(box);
     box.exec();
 }
 
@@ -85,22 +102,36 @@ bool question(const QString &text, const QString &title)
                     QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
 QString input(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    return inputOrCancel(prompt, title, defaultText).value_or(QString());
+}
+
+std::optional<QString> inputOrCancel(const QString &prompt,
+                                     const QString &title,
+                                     const QString &defaultText)
+{
     const QString shownTitle = titleOrProgramName(title);
-    if (script().active)
-        return nextAnswer(Kind::Input, prompt, shownTitle).toString();
-    bool ok = false;
-    const QString answer = QInputDialog::getText(QApplication::activeWindow(),
-                                                 shownTitle,
-                                                 prompt,
-                                                 QLineEdit::Normal,
-                                                 defaultText,
-                                                 &ok);
-    return ok ? answer : QString();
+    if (script().active) {
+        const QVariant answer = nextAnswer(Kind::Input, prompt, shownTitle);
+        if (answer.typeId() != QMetaType::QString)
+            return std::nullopt;
+        return answer.toString();
+    }
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(shownTitle);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    fitTitle(dialog);
+    // Laid out before it is shown, so that the window manager gets its whole height.
+    dialog.adjustSize();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 QString openFile(const QString &title, const QString &filter, const QString &fileName, bool allowNew)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // Every message box, question, input box and file chooser of the program goes through here,
 // so that a test can answer them from a queue instead of a person.
 namespace Dialogs {
@@ -20,6 +22,12 @@ bool question(const QString &text, const QString &title = QString());
 QString input(const QString &prompt,
               const QString &title = QString(),
               const QString &defaultText = QString());
+
+// The typed text (empty when OK was pressed on an empty box); nothing when cancelled. Scripted,
+// a queued QString is typed, a queued false (or no answer) cancels.
+std::optional<QString> inputOrCancel(const QString &prompt,
+                                     const QString &title = QString(),
+                                     const QString &defaultText = QString());
 
 // The chosen file's full path; the empty text when cancelled. Names of files that do not exist
 // yet are accepted when allowNew is set.

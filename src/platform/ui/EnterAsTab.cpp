@@ -1,6 +1,7 @@
 #include "EnterAsTab.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -48,8 +49,12 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
         button->click();
         return true;
     }
-    // A Tab of our own, so that each control moves the focus the way Tab does on it.
+    // A Tab of our own, so that each control moves the focus the way Tab does on it; a date or
+    // number box would take it to its next section, so its parent moves the focus on instead.
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &tab);
+    QWidget *receiver = widget;
+    if (qobject_cast<QAbstractSpinBox *>(widget) && widget->parentWidget())
+        receiver = widget->parentWidget();
+    QCoreApplication::sendEvent(receiver, &tab);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -37,10 +38,11 @@ bool keepsEdit(Qt::FocusReason reason)
 
 } // namespace
 
-LineGrid::LineGrid(const LineGridLayout &layout, QWidget *parent)
-    : QTableWidget(parent)
-    , m_layout(layout)
+LineGrid::LineGrid(OrderLinesModel *lines, QWidget *parent)
+    : QTableView(parent)
+    , m_lines(lines)
 {
+    setModel(m_lines);
     setEditTriggers(QAbstractItemView::NoEditTriggers); // our own editors, never the delegate's
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -51,19 +53,22 @@ LineGrid::LineGrid(const LineGridLayout &layout, QWidget *parent)
     verticalHeader()->setDefaultSectionSize(m_itemBox->sizeHint().height());
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &LineGrid::placeEditor);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &LineGrid::placeEditor);
+    // Lines read again under an open edit: the edit goes, the cell shows what is stored.
+    connect(m_lines, &QAbstractItemModel::modelAboutToBeReset, this, &LineGrid::endEdit);
+    connect(m_lines, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LineGrid::endEdit);
+    connect(m_lines, &OrderLinesModel::catalogueChanged, this, [this] {
+        m_itemBox->setEntries(m_lines->itemNames());
+    });
+    m_itemBox->setEntries(m_lines->itemNames());
 }
 
 void LineGrid::buildColumns()
 {
-    setColumnCount(m_layout.columnCount());
+    const LineGridLayout &layout = m_lines->layout();
     const int unit = fontMetrics().averageCharWidth();
-    for (int c = 0; c < m_layout.columnCount(); ++c) {
-        const LineGridColumn &column = m_layout.columns.at(c);
-        auto *header = new QTableWidgetItem(column.header);
-        header->setTextAlignment(column.alignment | Qt::AlignVCenter);
-        setHorizontalHeaderItem(c, header);
-        setColumnWidth(c, column.width * unit / 5);
-        setColumnHidden(c, !column.shown);
+    for (int c = 1; c <= layout.columnCount(); ++c) {
+        setColumnWidth(c - 1, layout.column(c).width * unit / 5);
+        setColumnHidden(c - 1, !layout.column(c).shown);
     }
 }
 
@@ -82,11 +87,6 @@ void LineGrid::buildEditors()
     }
 }
 
-void LineGrid::setItemNames(const QStringList &names)
-{
-    m_itemBox->setEntries(names);
-}
-
 void LineGrid::setEditorColours(const QColor &background, const QColor &text)
 {
     for (QWidget *editor : {static_cast<QWidget *>(m_itemBox), static_cast<QWidget *>(m_textBox)}) {
@@ -100,68 +100,22 @@ void LineGrid::setEditorColours(const QColor &background, const QColor &text)
     }
 }
 
-void LineGrid::setLines(const QList<QStringList> &lines)
+bool LineGrid::setCellText(int row, int column, const QString &text)
 {
-    endEdit();
-    setUpdatesEnabled(false);
-    clearContents();
-    setRowCount(int(lines.size()) + EmptyRowsBelow);
-    for (int r = 0; r < lines.size(); ++r) {
-        const QStringList &cells = lines.at(r);
-        for (int c = 0; c < cells.size() && c < columnCount(); ++c)
-            setCellText(r + 1, c + 1, cells.at(c));
-    }
-    setUpdatesEnabled(true);
-}
-
-QList<QStringList> LineGrid::rows() const
-{
-    QList<QStringList> result;
-    result.reserve(rowCount());
-    for (int r = 1; r <= rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= columnCount(); ++c)
-            cells.append(cellText(r, c));
-        result.append(cells);
-    }
-    return result;
-}
-
-QString LineGrid::cellText(int row, int column) const
-{
-    const QTableWidgetItem *cell = item(row - 1, column - 1);
-    return cell ? cell->text() : QString();
-}
-
-void LineGrid::setCellText(int row, int column, const QString &text)
-{
-    if (row < 1 || row > rowCount() || column < 1 || column > columnCount())
-        return;
-    QTableWidgetItem *cell = item(row - 1, column - 1);
-    if (!cell) {
-        cell = new QTableWidgetItem;
-        cell->setTextAlignment(m_layout.columns.at(column - 1).alignment | Qt::AlignVCenter);
-        setItem(row - 1, column - 1, cell);
-    }
-    cell->setText(text);
-}
-
-bool LineGrid::isExistingLine(int row) const
-{
-    return !cellText(row, 1).trimmed().isEmpty();
+    return m_lines->setCellText(row, column, text);
 }
 
 void LineGrid::selectCell(int row, int column)
 {
-    setCurrentCell(row - 1, column - 1);
+    setCurrentIndex(m_lines->index(row - 1, column - 1));
 }
 
 bool LineGrid::removeSelectedRow()
 {
     endEdit();
-    if (currentRow() < 0)
+    if (!currentIndex().isValid())
         return false;
-    removeRow(currentRow());
+    m_lines->removeLine(selectedRow());
     return true;
 }
 
@@ -190,7 +144,12 @@ bool LineGrid::event(QEvent *event)
         event->accept();
         return true;
     }
-    return QTableWidget::event(event);
+    return QTableView::event(event);
+}
+
+bool LineGrid::canEditCurrent() const
+{
+    return m_editable && m_lines->isEditableCell(selectedRow(), selectedColumn());
 }
 
 void LineGrid::keyPressEvent(QKeyEvent *event)
@@ -200,16 +159,23 @@ void LineGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (isEnter(event->key()) || event->key() == Qt::Key_Escape) {
-        if (isEnter(event->key()) && m_editable)
-            startEdit(nullptr);
+        if (isEnter(event->key()) && m_editable && currentIndex().isValid()) {
+            // A cell worked out from the others has nothing to type: Enter goes on.
+            if (canEditCurrent())
+                startEdit(nullptr);
+            else
+                moveAcross(+1);
+        }
         event->accept();
         return;
     }
-    if (m_editable && typesCharacter(event)) {
-        startEdit(event);
+    if (typesCharacter(event)) {
+        if (canEditCurrent())
+            startEdit(event);
+        event->accept();
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     // A plain key the grid has no use for still goes no further: the screen must not act on it.
     if (!hasCommandModifier(event))
         event->accept();
@@ -217,29 +183,29 @@ void LineGrid::keyPressEvent(QKeyEvent *event)
 
 void LineGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableWidget::mouseDoubleClickEvent(event);
-    if (m_editable && currentIndex().isValid())
+    QTableView::mouseDoubleClickEvent(event);
+    if (currentIndex().isValid() && canEditCurrent())
         startEdit(nullptr);
 }
 
 void LineGrid::focusInEvent(QFocusEvent *event)
 {
-    QTableWidget::focusInEvent(event);
+    QTableView::focusInEvent(event);
     if (m_firstEntryArmed && !m_focusFromEditor && event->reason() != Qt::PopupFocusReason) {
         m_firstEntryArmed = false;
-        selectCell(1, m_layout.itemColumn);
+        selectCell(1, m_lines->layout().itemColumn());
     }
 }
 
 void LineGrid::scrollContentsBy(int dx, int dy)
 {
-    QTableWidget::scrollContentsBy(dx, dy);
+    QTableView::scrollContentsBy(dx, dy);
     placeEditor();
 }
 
 QWidget *LineGrid::editorFor(int column) const
 {
-    if (column == m_layout.itemColumn - 1)
+    if (column == m_lines->layout().itemColumn() - 1)
         return m_itemBox;
     return m_textBox;
 }
@@ -278,29 +244,29 @@ void LineGrid::placeEditor()
 {
     if (!isEditing())
         return;
-    const QRect cell = visualRect(model()->index(m_editRow, m_editColumn));
+    const QRect cell = visualRect(m_lines->index(m_editRow, m_editColumn));
     editorFor(m_editColumn)->setGeometry(cell);
 }
 
 void LineGrid::acceptEdit(int direction)
 {
-    const int row = m_editRow;
-    QString value = m_editColumn == m_layout.itemColumn - 1 ? m_itemBox->currentText()
-                                                            : m_textBox->text();
-    if (m_editColumn == m_layout.itemColumn - 1 && !value.isEmpty()) {
-        // Only an item of the list, or no item at all (the screen then drops the line).
-        const QString entry = m_itemBox->entryFor(value);
-        if (entry.isEmpty()) {
-            Dialogs::message(QStringLiteral("Choose an item from the list"));
-            m_itemBox->setFocus(Qt::OtherFocusReason);
+    const int row = m_editRow + 1;
+    const int column = m_editColumn + 1;
+    QWidget *editor = editorFor(m_editColumn);
+    const QString value = editor == m_itemBox ? m_itemBox->currentText() : m_textBox->text();
+    const QString refusal = m_lines->refusal(row, column, value);
+    if (!refusal.isEmpty()) {
+        Dialogs::message(refusal);
+        editor->setFocus(Qt::OtherFocusReason);
+        if (editor == m_itemBox)
             m_itemBox->lineEdit()->selectAll();
-            return;
-        }
-        value = entry;
+        else
+            m_textBox->selectAll();
+        return;
     }
-    setCellText(row + 1, m_editColumn + 1, value);
+    m_lines->setCellText(row, column, value);
     endEdit();
-    emit lineEdited(row + 1);
+    emit lineEdited(row);
     moveAcross(direction);
 }
 
@@ -311,6 +277,7 @@ void LineGrid::endEdit()
     const int row = m_editRow;
     const int column = m_editColumn;
     m_editRow = m_editColumn = -1;
+    m_keyboardAway = false;
     m_itemBox->hidePopup();
     // The keyboard stays in the grid instead of passing to whatever follows the hidden editor.
     if (ownsKeyboard() && !hasFocus()) {
@@ -320,30 +287,15 @@ void LineGrid::endEdit()
     }
     m_itemBox->hide();
     m_textBox->hide();
-    if (m_layout.recomputesAfter(column + 1))
-        recompute(row + 1);
     emit editingFinished(row + 1, column + 1);
-}
-
-void LineGrid::recompute(int row)
-{
-    const std::optional<QString> amount
-        = LineGridLayout::amountText(cellText(row, m_layout.quantityColumn),
-                                     cellText(row, m_layout.rateColumn));
-    if (!amount)
-        return;
-    QStringList cells;
-    for (int c = 1; c <= columnCount(); ++c)
-        cells.append(cellText(row, c));
-    setCellText(row, m_layout.amountColumnFor(cells), *amount);
 }
 
 void LineGrid::moveAcross(int direction)
 {
-    const int row = currentRow();
-    for (int c = currentColumn() + direction; c >= 0 && c < columnCount(); c += direction) {
+    const int row = currentIndex().row();
+    for (int c = currentIndex().column() + direction; c >= 0 && c < columnCount(); c += direction) {
         if (!isColumnHidden(c)) {
-            setCurrentCell(row, c);
+            setCurrentIndex(m_lines->index(row, c));
             return;
         }
     }
@@ -351,14 +303,14 @@ void LineGrid::moveAcross(int direction)
         return;
     // Past the last column the next line begins, on a new row when this was the last.
     if (row + 1 >= rowCount())
-        insertRow(rowCount());
-    setCurrentCell(row + 1, m_layout.itemColumn - 1);
+        m_lines->appendEmptyRow();
+    setCurrentIndex(m_lines->index(row + 1, m_lines->layout().itemColumn() - 1));
 }
 
 bool LineGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_itemBox && watched != m_textBox)
-        return QTableWidget::eventFilter(watched, event);
+        return QTableView::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ShortcutOverride:
         if (!hasCommandModifier(static_cast<QKeyEvent *>(event)))
@@ -367,14 +319,48 @@ bool LineGrid::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
         return isEditing() && handleEditorKey(static_cast<QKeyEvent *>(event));
     case QEvent::FocusOut:
-        // The item box passes the keyboard to its own list when that drops open.
-        if (!keepsEdit(static_cast<QFocusEvent *>(event)->reason()) && !ownsKeyboard())
-            endEdit();
+        editorLostFocus(static_cast<QWidget *>(watched),
+                        static_cast<QFocusEvent *>(event)->reason());
+        break;
+    case QEvent::FocusIn:
+        // Back from a moment away, the item box comes back as it was: its list stays shut.
+        if (m_keyboardAway && watched == m_itemBox) {
+            m_itemBox->setListOpensOnFocus(false);
+            QTimer::singleShot(0, m_itemBox, [box = m_itemBox] { box->setListOpensOnFocus(true); });
+        }
+        m_keyboardAway = false;
+        break;
+    case QEvent::Show:
+        if (m_keyboardAway && isEditing())
+            static_cast<QWidget *>(watched)->setFocus(Qt::OtherFocusReason);
         break;
     default:
         break;
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
+}
+
+void LineGrid::editorLostFocus(QWidget *editor, Qt::FocusReason reason)
+{
+    // The item box passes the keyboard to its own list when that drops open.
+    if (!isEditing() || keepsEdit(reason) || ownsKeyboard())
+        return;
+    QWidget *now = QApplication::focusWidget();
+    // A window hidden for a moment (a frame being maximised hides itself while it takes its new
+    // size) is no end of an edit, nor is a click on the window's own frame (its title bar, a
+    // border being dragged): the editor takes the keyboard back, when the window shows again or
+    // when the frame has done.
+    if (!editor->isVisible()) {
+        m_keyboardAway = true;
+    } else if (now && now->isAncestorOf(this)) {
+        m_keyboardAway = true;
+        QTimer::singleShot(0, this, [this, editor] {
+            if (isEditing() && editor->isVisible() && !editor->hasFocus())
+                editor->setFocus(Qt::OtherFocusReason);
+        });
+    } else {
+        endEdit();
+    }
 }
 
 bool LineGrid::handleEditorKey(QKeyEvent *key)

@@ -1,46 +1,44 @@
 #pragma once
 
-#include "LineGridLayout.h"
+#include "OrderLinesModel.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 class AutoCompleteComboBox;
 class QLineEdit;
 
-// The order-line grid: one row per line, cells of text, edited through two floating editors
-// placed over the cell (the item box `cmbItem1` for the item-name column, the text box
-// `txtGtext` for the others). A typed key starts an edit with that key already typed, Enter
-// starts one as it stands; Enter (or Tab) in an editor writes the cell and moves one cell to the
-// right, Escape leaves the cell as it was. An edit ending in a quantity, rate or amount column
-// recomputes the row's amount.
+// The order-line grid: the view of an OrderLinesModel, one row per line, edited through two
+// floating editors placed over the cell (the item box `cmbItem1` for the item-name column, the
+// text box `txtGtext` for the other cells that take typing). A typed key starts an edit with
+// that key already typed, Enter starts one as it stands; Enter (or Tab) in an editor hands the
+// text to the model and moves one cell to the right, Escape leaves the cell as it was. A text the
+// model refuses is explained and the editor stays open. On a cell worked out from the others
+// (codes, amounts) Enter just moves on.
 //
-// Rows and columns of this interface are numbered from 1; the inherited QTableWidget interface
+// Rows and columns of this interface are numbered from 1; the inherited QTableView interface
 // keeps counting from 0. While the grid or an editor has the keyboard (ownsKeyboard()), the host
 // screen's own key handling must stand aside; plain keys never reach the screen's shortcuts.
-class LineGrid : public QTableWidget
+class LineGrid : public QTableView
 {
     Q_OBJECT
 public:
-    static constexpr int EmptyRowsBelow = 5;
+    static constexpr int EmptyRowsBelow = OrderLinesModel::EmptyRowsBelow;
 
-    explicit LineGrid(const LineGridLayout &layout, QWidget *parent = nullptr);
+    explicit LineGrid(OrderLinesModel *lines, QWidget *parent = nullptr);
 
-    const LineGridLayout &lineLayout() const { return m_layout; }
-
-    // Every allowed item name, in list order (name order), for the item box.
-    void setItemNames(const QStringList &names);
+    OrderLinesModel *lines() const { return m_lines; }
     void setEditorColours(const QColor &background, const QColor &text);
 
-    // The lines, cells from column 1, and EmptyRowsBelow empty rows under them.
-    void setLines(const QList<QStringList> &lines);
-    QList<QStringList> rows() const;
-    QString cellText(int row, int column) const;
-    void setCellText(int row, int column, const QString &text);
+    int rowCount() const { return m_lines->rowCount(); }
+    int columnCount() const { return m_lines->columnCount(); }
+    QString cellText(int row, int column) const { return m_lines->cellText(row, column); }
+    // As if typed; false when the model refuses the text.
+    bool setCellText(int row, int column, const QString &text);
     // A row that holds a saved line: its first column holds the line's code.
-    bool isExistingLine(int row) const;
+    bool isExistingLine(int row) const { return m_lines->line(row).isStored(); }
 
-    int selectedRow() const { return currentRow() + 1; } // 0 when none
-    int selectedColumn() const { return currentColumn() + 1; }
+    int selectedRow() const { return currentIndex().row() + 1; } // 0 when none
+    int selectedColumn() const { return currentIndex().column() + 1; }
     void selectCell(int row, int column);
     bool removeSelectedRow();
 
@@ -74,16 +72,17 @@ protected:
 private:
     void buildColumns();
     void buildEditors();
+    bool canEditCurrent() const;
     void startEdit(const QKeyEvent *typed);
     void acceptEdit(int direction);
     void endEdit();
-    void recompute(int row);
     void moveAcross(int direction);
     void placeEditor();
     QWidget *editorFor(int column) const;
     bool handleEditorKey(QKeyEvent *key);
+    void editorLostFocus(QWidget *editor, Qt::FocusReason reason);
 
-    LineGridLayout m_layout;
+    OrderLinesModel *m_lines;
     AutoCompleteComboBox *m_itemBox = nullptr;
     QLineEdit *m_textBox = nullptr;
     int m_editRow = -1; // from 0, like the inherited interface; -1 when not editing
@@ -91,4 +90,5 @@ private:
     bool m_editable = true;
     bool m_firstEntryArmed = false;
     bool m_focusFromEditor = false;
+    bool m_keyboardAway = false; // an edit waiting for its window to give the keyboard back
 };

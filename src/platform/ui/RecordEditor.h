@@ -1,10 +1,11 @@
 #pragma once
 
 #include "DbError.h"
-#include "RecordColumn.h"
+#include "RecordCommandBar.h"
 #include "RecordCursor.h"
+#include "RecordForm.h"
+#include "RecordValidator.h"
 
-#include <QList>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -14,15 +15,16 @@ class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class RecordLookupGrid;
 
 // The browse-and-edit screen every master is built on: one record set (adoPrimaryRS) shown
 // through boxes bound to its columns (txtFields(n)), a browse mode and an edit mode switched by
-// ToggleEditButtons, the command buttons and navigation bar under their documented names, the
-// status label, the lookup grid of Search (DataGrid1) and the screen's key table.
+// ToggleEditButtons, the commands of its command table with their buttons and keys, the status
+// label and the lookup grid of Search (DataGrid1). The form (RecordForm), the buttons
+// (RecordCommandBar) and the checks before a write (RecordValidator) are pieces of their own;
+// this class runs the modes and the commands.
 //
 // A screen sets its differences in Options, binds its boxes, calls openRecords() at the end of
 // its constructor, and overrides the few hooks below where it does more.
@@ -32,56 +34,34 @@ class RecordEditor : public QWidget
 public:
     struct Options
     {
-        QString codeColumn;       // proposed at Add, a whole number 0..32767; empty: none
-        QString nameColumn;       // required; the lookup grid's order; Edit's change mark
-        QString uniqueColumn;     // refused when another row holds it; empty: codeColumn
-        QString changeMarkColumn; // what Edit marks changed; empty: nameColumn
-        bool hasAdd = true;
+        QString codeColumn;                 // proposed at Add, a whole number 0..32767; empty: none
+        QString nameColumn;                 // required; the lookup grid's order; Edit's change mark
+        QString uniqueColumn;               // refused when another row holds it; empty: codeColumn
+        QString changeMarkColumn;           // what Edit marks changed; empty: nameColumn
         bool editMarksChanged = false;      // Update writes the record even when nothing changed
         bool editRemembersPosition = false; // Cancel after Edit goes back to the edited record
         bool deleteFailureDiscards = true;
         bool requeryAfterDeletingLast = false;
-        bool showsPosition = true; // lblStatus "Record: n" in browse mode
-        bool ctrlSSaves = true;
-        bool ctrlAAdds = true;
+        bool showsPosition = true;          // lblStatus "Record: n" in browse mode
         bool updateErrorWithNumber = false; // "number  description" instead of the description
         bool hasLookupGrid = true; // Search opens the lookup grid DataGrid1; else it does nothing
     };
 
-    // A drop-down list's rows: it shows displayColumn and stores valueColumn.
-    struct LookupList
-    {
-        QSqlDatabase db;
-        QString table;
-        QString valueColumn;
-        QString displayColumn;
-        QString orderBy;
-        bool opensOnFocus = true; // the list drops open when the focus reaches it
-    };
-
-    struct BoundField
-    {
-        int index = -1; // txtFields(index); -1 for a drop-down list
-        QString column;
-        QString caption; // names the box in messages
-        QLineEdit *box = nullptr;
-        QComboBox *list = nullptr;
-        LookupList lookup;
-        bool touched = false; // typed into (or picked) since the record was shown
-    };
+    using LookupList = RecordLookupList;
+    using BoundField = RecordField;
 
     RecordEditor(const QString &formName,
                  const QString &caption,
                  const Options &options,
                  QWidget *parent = nullptr);
-    ~RecordEditor() override;
 
     RecordCursor *cursor() const { return m_cursor; }
     bool isAdding() const { return m_adding; }
     bool isEditing() const { return m_editing; }
     bool isBrowsing() const { return !m_adding && !m_editing; }
-    QLineEdit *field(int index) const;
-    QPushButton *button(const QString &name) const;
+    QLineEdit *field(int index) const { return m_form->field(index); }
+    QPushButton *button(const QString &name) const { return m_commands->button(name); }
+    const RecordCommands &commandTable() const { return m_commands->table(); }
     std::optional<qint64> rememberedPosition() const { return m_remembered; }
 
     void ToggleEditButtons(bool browse);
@@ -107,29 +87,53 @@ protected:
     QLineEdit *addField(int index,
                         const QString &column,
                         const QString &label,
-                        const QString &caption = QString());
+                        const QString &caption = QString())
+    {
+        return m_form->addField(index, column, label, caption);
+    }
     // The code box, at the top right beside its label.
     QLineEdit *addCodeField(int index,
                             const QString &column,
                             const QString &label,
-                            const QString &caption = QString());
+                            const QString &caption = QString())
+    {
+        return m_form->addCodeField(index, column, label, caption);
+    }
     // A box named txtFields(index) bound to a column, for a screen that lays it out itself.
-    QLineEdit *createField(int index, const QString &column, const QString &caption);
+    QLineEdit *createField(int index, const QString &column, const QString &caption)
+    {
+        return m_form->createField(index, column, caption);
+    }
     QComboBox *addListField(const QString &objectName,
                             const QString &column,
                             const QString &label,
-                            const LookupList &list);
+                            const LookupList &list)
+    {
+        return m_form->addListField(objectName, column, label, list);
+    }
     void bindList(QComboBox *list,
                   const QString &column,
                   const QString &caption,
-                  const LookupList &lookup);
-    void setEditModeOnly(QWidget *widget);   // shown only while adding or editing
-    void setLockedInBrowse(QWidget *widget); // takes input only while adding or editing
-    void setBrowseModeOnly(QWidget *widget); // enabled only in browse mode
-    void setAlwaysLocked(QLineEdit *box);
-    void setRequired(const QString &column);
-    QFormLayout *formLayout() const { return m_form; }
-    QHBoxLayout *bodyLayout() const { return m_body; }
+                  const LookupList &lookup)
+    {
+        m_form->bindList(list, column, caption, lookup);
+    }
+    // Shown only while adding or editing.
+    void setEditModeOnly(QWidget *widget) { m_form->setEditModeOnly(widget); }
+    // Takes input only while adding or editing.
+    void setLockedInBrowse(QWidget *widget) { m_form->setLockedInBrowse(widget); }
+    // Enabled only in browse mode.
+    void setBrowseModeOnly(QWidget *widget) { m_form->setBrowseModeOnly(widget); }
+    void setAlwaysLocked(QLineEdit *box) { m_form->setAlwaysLocked(box); }
+    void setRequired(const QString &column) { m_validator.addRequired(column); }
+    QFormLayout *formLayout() const { return m_form->formLayout(); }
+    QHBoxLayout *bodyLayout() const { return m_form->body(); }
+
+    // --- the command table: a screen's own commands, a command it lacks, a key it leaves to
+    // its boxes. A command of Place::Screen is laid out by the screen (button(name)).
+    void addCommand(const RecordCommand &command);
+    void removeCommand(const QString &name) { m_commands->remove(name); }
+    void removeCommandKey(const QString &name, int key) { m_commands->removeKey(name, key); }
 
     // Opens the record set, sets the boxes' lengths, stands on the last record and fills the
     // lists. A failure is shown and leaves the screen without records or record commands.
@@ -137,14 +141,14 @@ protected:
 
     void rememberPosition();
     // Without a record set only Close is left.
-    void setRecordCommandsEnabled(bool enabled);
+    void setRecordCommandsEnabled(bool enabled) { m_commands->setRecordCommandsEnabled(enabled); }
     void showFailure(const DbError &error) const;
     void showRecord();
     void updateStatus();
     // Puts text into a box as if it had been typed.
-    void setFieldText(int index, const QString &text);
+    void setFieldText(int index, const QString &text) { m_form->setFieldText(index, text); }
     void focusCommand(const QString &name);
-    const QList<BoundField> &boundFields() const { return m_fields; }
+    const QList<BoundField> &boundFields() const { return m_form->fields(); }
     const Options &options() const { return m_options; }
 
     // --- hooks
@@ -162,52 +166,34 @@ protected:
     virtual QWidget *resizeFocusWidget() const;
     // Keys of the screen's own, seen before the key table; true when handled.
     virtual bool screenKey(QKeyEvent *event);
-    // Whether the key table acts on a key meant for this control; a screen's own lists and
-    // panels keep their arrow keys and Escape.
+    // Whether the key table acts on a key meant for this control.
     virtual bool keyTableApplies(QWidget *target) const;
+    // Whether the table's keys that move through the records (arrows, Page keys, Home, End) act
+    // on a key meant for this control; a screen's own lists and panels keep their moves, while
+    // Escape and the Ctrl keys of the table still reach the screen from them.
+    virtual bool movementKeysApply(QWidget *target) const;
     virtual void recordShown();
     // Writes what is pending and closes the record set.
     virtual void unloadRecords();
 
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPushButton *makeButton(const QString &name, const QString &caption);
-    void buildLayout(const QString &caption);
-    BoundField &bind(QLineEdit *box, int index, const QString &column, const QString &caption);
-    void loadLists();
-    void listPicked(BoundField &field);
+    void addStandardCommands();
+    bool routeKey(QKeyEvent *event, QWidget *target);
+    void listPicked(const BoundField &field);
     bool collectChanges();
-    bool refuse(const QString &message, const QString &column);
-    QString captionOf(const QString &column) const;
-    QWidget *widgetOf(const QString &column) const;
-    std::optional<qint64> proposedCode();
-    bool handleKey(QKeyEvent *event);
-    bool press(const QString &name);
-    void syncLookupGrid();
     void setTabChain();
 
     Options m_options;
     RecordCursor *m_cursor;
-    QList<BoundField> m_fields;
-    QList<QString> m_required;
-    QList<QWidget *> m_editModeOnly;
-    QList<QWidget *> m_lockedInBrowse;
-    QList<QWidget *> m_browseModeOnly;
-    QList<QLineEdit *> m_alwaysLocked;
+    RecordValidator m_validator;
+    RecordForm *m_form = nullptr;
+    RecordCommandBar *m_commands = nullptr;
+    RecordLookupGrid *m_grid = nullptr;
     bool m_adding = false;
     bool m_editing = false;
-    bool m_showing = false;
-    bool m_syncingGrid = false;
     bool m_unloaded = false;
     std::optional<qint64> m_remembered;
-
-    QLabel *m_heading = nullptr;
-    QHBoxLayout *m_top = nullptr;
-    QHBoxLayout *m_body = nullptr;
-    QFormLayout *m_form = nullptr;
-    QTableView *m_grid = nullptr;
-    QLabel *m_status = nullptr;
 };

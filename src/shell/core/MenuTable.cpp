@@ -149,7 +149,6 @@ QList<MenuEntry> buildTable()
         const bool privileged = entry.formName == QLatin1String("frmSyspara")
                                 || entry.formName.startsWith(QLatin1String("frmExport"));
         entry.superUserOnly = privileged;
-        entry.hidden = entry.formName.startsWith(QLatin1String("frmExport"));
         if (!entry.isSeparator())
             entry.code = codeFor(entry.menu, entry.position, lastFile, lastHouseKeeping);
     }

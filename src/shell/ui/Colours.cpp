@@ -3,6 +3,7 @@
 #include "SkinEngine.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -47,15 +49,44 @@ void paint(QWidget *control,
         control->setAutoFillBackground(true);
 }
 
+// A button's picture (the navigation arrows, the close cross) drawn in the skin's text colour,
+// so that a dark skin does not leave dark arrows on dark buttons. The picture as the style drew
+// it is kept, so that a later skin starts from it again.
+void tintIcon(QAbstractButton *button, const QColor &colour)
+{
+    const char *originalProperty = "orvanOriginalIcon";
+    if (!button->property(originalProperty).isValid()) {
+        if (button->icon().isNull())
+            return;
+        button->setProperty(originalProperty, QVariant::fromValue(button->icon()));
+    }
+    const QIcon original = button->property(originalProperty).value<QIcon>();
+    const QSize size = button->iconSize();
+    QIcon tinted;
+    for (const qreal scale : {1.0, 2.0}) {
+        QPixmap pixmap = original.pixmap(size, scale);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), colour);
+        painter.end();
+        tinted.addPixmap(pixmap);
+    }
+    button->setIcon(tinted);
+}
+
 // One control by its kind; kinds not listed keep their colours.
 void dress(QWidget *control, const Colours &c)
 {
     using P = QPalette;
-    if (qobject_cast<QPushButton *>(control)) {
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
         paint(control, {{P::Button, c.background}}, false);
+        tintIcon(button, c.text);
     } else if (qobject_cast<QLabel *>(control) || qobject_cast<QGroupBox *>(control)
                || qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control)) {
-        paint(control, {{P::WindowText, c.text}, {P::Window, c.background}}, true);
+        // A check box or option button fills its background with the button colour.
+        paint(control,
+              {{P::WindowText, c.text}, {P::Window, c.background}, {P::Button, c.background}},
+              true);
     } else if (qobject_cast<QComboBox *>(control)) {
         paint(control,
               {{P::Text, c.text},
@@ -82,6 +113,12 @@ void ApplyColours(QWidget *screen)
     for (QWidget *control : screen->findChildren<QWidget *>()) {
         if (!leftAlone(control, screen))
             dress(control, colours);
+    }
+    // The status bar keeps the desktop's own colours, like the menu bar: it must not show the
+    // skin's background behind its default text, nor lose the dimmed look of CAPS and NUM off.
+    for (QStatusBar *status : screen->findChildren<QStatusBar *>()) {
+        status->setPalette(QApplication::palette(status));
+        status->setAutoFillBackground(true);
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +46,7 @@ LogonScreen::LogonScreen(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     new EnterAsTab(this);
+    m_company->setFocus();
     load();
 }
 
@@ -123,6 +125,18 @@ void LogonScreen::showEvent(QShowEvent *event)
         move(screen()->availableGeometry().center() - rect().center());
     if (!m_listBuilt)
         buildCompanyList();
+}
+
+void LogonScreen::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // Worked from the keyboard from the first key: the focus mark shows as soon as the window
+    // is active, not only after the first Tab.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget *focus = focusWidget())
+            focus->update();
+    }
 }
 
 void LogonScreen::buildCompanyList()

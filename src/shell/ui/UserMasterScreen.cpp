@@ -25,8 +25,6 @@ RecordEditor::Options userOptions()
     options.editRemembersPosition = true;
     options.deleteFailureDiscards = false;
     options.requeryAfterDeletingLast = true;
-    options.ctrlSSaves = false;
-    options.ctrlAAdds = false;
     options.updateErrorWithNumber = true;
     return options;
 }
@@ -38,6 +36,9 @@ UserMasterScreen::UserMasterScreen(QWidget *parent)
     , m_superUser(HasRight(AppState::instance().ModuleRights, QStringLiteral(" SU")))
 {
     button(QStringLiteral("cmdUpdate"))->setText(QStringLiteral("&Save"));
+    // Only the buttons save and add here: Ctrl+S and Ctrl+A are left to the boxes.
+    removeCommandKey(QStringLiteral("cmdUpdate"), Qt::Key_S);
+    removeCommandKey(QStringLiteral("cmdAdd"), Qt::Key_A);
     addField(1, QStringLiteral("uid"), QStringLiteral("User Name"));
     addField(2, passwordColumn, QStringLiteral("Password"))->setEchoMode(QLineEdit::Password);
     addField(3, QStringLiteral("urights"), QStringLiteral("User Rights"));

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+// Gives a screen every key pressed on its controls first: before the controls themselves, and
+// before the main window's menu shortcuts, so that a key the screen acts on (Ctrl+B on
+// Transaction Entries) is not taken by a menu item with the same key. The order-line grid and
+// its editors keep their keys: the screen does not see them.
+//
+// Qt asks whether a key is a shortcut before it delivers the key; the screen acts on it at that
+// question, claims it, and the key press that follows is dropped.
+class ScreenKeys : public QObject
+{
+    Q_OBJECT
+public:
+    // The handler acts on a key and says whether it did; target is the control it was meant for.
+    using Handler = std::function<bool(QKeyEvent *event, QWidget *target)>;
+
+    ScreenKeys(QWidget *screen, Handler handler);
+    ~ScreenKeys() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool isForScreen(QWidget *widget) const;
+    bool claimShortcut(QKeyEvent *event, QWidget *target);
+
+    QWidget *m_screen;
+    Handler m_handler;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Prints a stored receipt with all its lines through the receipt layout (RcptMulti.rpt beside
+// the program): straight to the receipt printer (Options/RcptPrinter, by name; else the
+// layout's own) when Database/Output says so, counting the print in the 'RECEIPT' document
+// counter, or into the report window, whose prints are not counted. A failure is shown to the
+// cashier and nothing is counted.
+namespace ReceiptPrinting {
+
+// Returns true when the receipt was printed or shown.
+bool print(const QSqlDatabase &db, qint64 receiptCode);
+
+// Direct prints go to this PDF file instead of a printer (a counter without a printer, tests).
+void setPrintToFile(const QString &pdfPath);
+
+} // namespace ReceiptPrinting

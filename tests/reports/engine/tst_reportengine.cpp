@@ -386,6 +386,12 @@ void TestReportEngine::billLayoutPrintsTheBill()
     QVERIFY(text.contains("Filter Coffee 1 30.00 30.00"));
     QVERIFY(text.contains("Tax 11.25"));
     QVERIFY(text.contains("Total " + sampleBillTotal()));
+
+    // Mailed as rich text, a bill on a roll gets pages a word processor can show.
+    report->exportTo(Report::Format::Rtf, folder.filePath("bill.rtf"));
+    const QString rtf = QString::fromLatin1(folder.readFile("bill.rtf"));
+    QVERIFY(rtf.contains(paper ? "\\paperw11906\\paperh16838" : "\\paperw4535\\paperh16838"));
+    QVERIFY(rtfText(rtf).contains("Total " + sampleBillTotal()));
 }
 
 void TestReportEngine::receiptLayoutListsItsLines()

@@ -137,12 +137,15 @@ void Report::exportTo(Format format, const QString &path) const
         laidOut->render(&writer);
         return;
     }
+    // A roll has no length of its own; A4's serves a word processor.
+    QPageLayout page = pageLayout();
+    if (m_paper.isRoll())
+        page.setPageSize(PaperCodes::pageSize(m_paper, 297));
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (file.open(QIODevice::WriteOnly))
         ReportRtf::write(file,
                          {m_layout, m_rows, m_texts, m_pictures, m_paper, m_orientation},
-                         pageLayout());
-    }
+                         page);
     if (file.error() != QFileDevice::NoError || !file.commit()) {
         throw ReportError(ReportError::FileNotWritable,
                           QStringLiteral("Cannot write the file %1: %2")

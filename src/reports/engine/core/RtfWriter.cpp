@@ -55,13 +55,11 @@ void RtfWriter::begin()
 {
     const QSizeF paper = m_page.fullRect(QPageLayout::Millimeter).size();
     const QMarginsF margins = m_page.margins(QPageLayout::Millimeter);
-    // A roll has no length of its own; A4's serves a word processor.
-    const qreal length = paper.height() > 2 * paper.width() ? 297 : paper.height();
     put(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss %1;}}\n")
             .arg(escaped(m_fontFamily)));
     put(QStringLiteral("\\paperw%1\\paperh%2\\margl%3\\margr%4\\margt%5\\margb%6\\fs%7\n")
             .arg(twips(paper.width()))
-            .arg(twips(length))
+            .arg(twips(paper.height()))
             .arg(twips(margins.left()))
             .arg(twips(margins.right()))
             .arg(twips(margins.top()))

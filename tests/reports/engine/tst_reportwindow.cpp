@@ -190,8 +190,9 @@ void TestReportWindow::aBillComesToTheFrontWhole()
     QCOMPARE(frame->geometry(), QRect(QPoint(0, 0), area.viewport()->size()));
     QVERIFY(!frame->isMaximized());
     QVERIFY(!qobject_cast<QMdiSubWindow *>(other->parentWidget())->isMaximized());
-    QCOMPARE(window->view()->fit(), ReportView::Fit::Page); // a one-page bill is shown whole
-    QTest::keyClick(window->view(), Qt::Key_Escape); // and put away with Escape
+    // A one-page bill is shown whole, and put away with Escape.
+    QCOMPARE(window->view()->fit(), ReportView::Fit::Page);
+    QTest::keyClick(window->view(), Qt::Key_Escape);
     QTRY_COMPARE(area.subWindowList().size(), 1);
     ScreenRegistry::instance().setOpener(nullptr);
     area.closeAllSubWindows();

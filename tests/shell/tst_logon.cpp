@@ -98,7 +98,12 @@ void TestLogon::screenShowsItsControls()
     auto *date = logon.control<QDateEdit>("DTPicker1");
     date->setFocus();
     QTest::keyClick(date, Qt::Key_Return);
-    QVERIFY(logon.control<QCheckBox>("Check1")->hasFocus());
+    auto *savePassword = logon.control<QCheckBox>("Check1");
+    QVERIFY(savePassword->hasFocus());
+    // A check box is passed, not ticked.
+    QTest::keyClick(savePassword, Qt::Key_Return);
+    QVERIFY(!savePassword->isChecked());
+    QVERIFY(logon.control<QPushButton>("cmdOK")->hasFocus());
     QLineEdit *userId = logon.control<QLineEdit>("txtUID");
     userId->setFocus();
     QTest::keyClick(userId, Qt::Key_Return);

@@ -42,7 +42,7 @@ void ReportPicture::paint(QPainter &painter, const QRectF &box, Qt::Alignment al
 
 QImage ReportPicture::toImage() const
 {
-    if (!image.isNull() || drawing.isNull())
+    if (!image.isNull() || drawing.isNull() || drawing.boundingRect().isEmpty())
         return image;
     QImage rendered(drawing.boundingRect().size() * 2, QImage::Format_ARGB32);
     rendered.fill(Qt::white);

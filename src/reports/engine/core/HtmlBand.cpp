@@ -17,13 +17,12 @@ namespace {
 
 constexpr int RecentDocuments = 16;
 
+// The table a band's rows go on in: the very first thing of its document.
 QTextTable *leadingTable(QTextDocument &document)
 {
-    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
-        auto *table = qobject_cast<QTextTable *>(frame);
-        return table && table->firstPosition() <= 2 ? table : nullptr;
-    }
-    return nullptr;
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    auto *table = frames.isEmpty() ? nullptr : qobject_cast<QTextTable *>(frames.constFirst());
+    return table && table->firstPosition() <= 2 ? table : nullptr;
 }
 
 class PreparedHtml : public PreparedBand

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
+#include <QRegularExpression>
 
 namespace Dialogs {
 namespace {
@@ -174,6 +175,25 @@ QString openFile(const QString &title, const QString &filter, const QString &fil
     QFileDialog dialog(QApplication::activeWindow(), title, fileName, filter);
     dialog.setFileMode(allowNew ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString saveFile(const QString &title, const QString &filter, const QString &fileName)
+{
+    if (script().active)
+        return nextAnswer(Kind::SaveFile, title, title).toString();
+    QFileDialog dialog(QApplication::activeWindow(), title, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The suffix of the filter chosen, for a name typed without one.
+    const auto takeSuffix = [&dialog](const QString &chosenFilter) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        dialog.setDefaultSuffix(pattern.match(chosenFilter).captured(1));
+    };
+    takeSuffix(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -44,9 +44,13 @@ QString openFile(const QString &title,
                  const QString &fileName = QString(),
                  bool allowNew = false);
 
+// The path to save to, the chooser's button saying Save and asking before a file is replaced;
+// the empty text when cancelled. A name typed without an extension gets the chosen filter's.
+QString saveFile(const QString &title, const QString &filter, const QString &fileName = QString());
+
 // --- scripting, for tests -------------------------------------------------------------------
 
-enum class Kind { Message, Question, Input, OpenFile, Other, Choice };
+enum class Kind { Message, Question, Input, OpenFile, SaveFile, Other, Choice };
 
 struct Call
 {

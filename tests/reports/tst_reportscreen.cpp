@@ -389,13 +389,14 @@ void TestReportScreen::emailReport()
     QCOMPARE(ScreenDriver::takeMessages(), QStringList());
     const QString rtf = fixture.filePath("Ledger.rtf");
     QCOMPARE(mail.arguments(),
-             QStringList({"--cc",
+             QStringList({"--to",
+                          "owner@example.com",
+                          "--cc",
                           "accounts@example.com",
                           "--subject",
                           "Changed bills",
                           "--attach",
-                          rtf,
-                          "owner@example.com"}));
+                          rtf}));
     QVERIFY(fixture.readFile("Ledger.rtf").startsWith("{\\rtf1"));
     // PDF when the system parameters say so, under a name that says it.
     WriteIniValue(DatabaseKeys::EmailFormat, "1");

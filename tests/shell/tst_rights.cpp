@@ -59,6 +59,7 @@ void TestRights::codesFollowFromThePlaces_data()
         {"&Change Colour", "12"},
         {"&System Parameter", "14"},
         {"Export to Tally", "17"},
+        {"&Backup Data File", ""}, // added later: no code, and none moved
         {"Daily Sale", "18"},
         {"Debtor Report", "21"},
         {"Table wise Summary", "24"},

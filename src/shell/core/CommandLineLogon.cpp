@@ -55,6 +55,10 @@ OpenCompanyResult openCompany(const QString &wanted)
         case OpenCompanyResult::Status::UnknownCompany:
         case OpenCompanyResult::Status::Stopped:
             throw LogonFailure(QStringLiteral("There is no company named \"%1\".").arg(company));
+        case OpenCompanyResult::Status::Locked:
+            throw LogonFailure(QStringLiteral("The data file of \"%1\" (%2) is locked by another "
+                                              "program; try again when it is done.")
+                                   .arg(company, QDir::toNativeSeparators(opened.details.dataFile)));
         case OpenCompanyResult::Status::NeedsRecovery:
         case OpenCompanyResult::Status::Failed:
             break;

@@ -496,7 +496,8 @@ void TestReportScreen::chartPrintedWithItsTitles()
     Dialogs::queueAnswer(true);
     ReportScreenFixture::click(screen, "cmdDprint");
     ReportRequestScreen::setPrintToFile(QString());
-    QVERIFY(ScreenDriver::takeMessages().isEmpty());
+    const QStringList messages = ScreenDriver::takeMessages();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
     QVERIFY(QFile::exists(pdf));
     if (!havePdfToText())
         QSKIP("pdftotext is not installed");

@@ -101,6 +101,9 @@ QPicture draw(const ReportChart &data, const QSizeF &size)
     // Title and subtitle on two lines: the chart has one title.
     chart->setTitle(QStringLiteral("<b>%1</b><br>%2")
                         .arg(data.title.toHtmlEscaped(), data.subtitle.toHtmlEscaped()));
+    QFont titleFont = chart->titleFont();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.5);
+    chart->setTitleFont(titleFont);
     if (data.type == ReportChart::Type::Pie)
         addPie(*chart, data);
     else

@@ -165,16 +165,6 @@ QString formatOf(const QCommandLineParser &parser)
     return format;
 }
 
-QString passwordFrom(const ReportCommandLine::PasswordPrompt &askPassword)
-{
-    if (qEnvironmentVariableIsSet("ORVAN_PASSWORD"))
-        return qEnvironmentVariable("ORVAN_PASSWORD");
-    const QString typed = askPassword ? askPassword() : QString();
-    if (typed.isNull())
-        failure(QStringLiteral("No password: set ORVAN_PASSWORD or run from a terminal."));
-    return typed;
-}
-
 void signIn(const QCommandLineParser &parser,
             const ReportDefinition &report,
             const ReportCommandLine::PasswordPrompt &askPassword)
@@ -185,8 +175,8 @@ void signIn(const QCommandLineParser &parser,
                                                         : ReadIniValue(UserKeys::UserId);
     if (logon.userId.trimmed().isEmpty())
         usageError(QStringLiteral("--user ID is needed (no logon is saved in orvan.ini)."));
-    logon.password = passwordFrom(askPassword);
     try {
+        logon.password = CommandLineLogon::passwordFrom(askPassword);
         CommandLineLogon::signIn(logon);
     } catch (const LogonFailure &refused) {
         failure(refused.message());

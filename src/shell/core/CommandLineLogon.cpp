@@ -92,6 +92,17 @@ UserRow checkUser(QSqlDatabase &db, const CommandLineLogon::Request &request)
 
 namespace CommandLineLogon {
 
+QString passwordFrom(const std::function<QString()> &askPassword)
+{
+    if (qEnvironmentVariableIsSet("ORVAN_PASSWORD"))
+        return qEnvironmentVariable("ORVAN_PASSWORD");
+    const QString typed = askPassword ? askPassword() : QString();
+    if (typed.isNull())
+        throw LogonFailure(
+            QStringLiteral("No password: set ORVAN_PASSWORD or run from a terminal."));
+    return typed;
+}
+
 void signIn(const Request &request)
 {
     OpenCompanyResult opened = openCompany(request.companyName);

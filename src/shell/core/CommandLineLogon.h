@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Why a command-line tool could not sign in, in one line for the terminal.
 class LogonFailure
 {
@@ -27,6 +29,10 @@ struct Request
     QString userId;
     QString password;
 };
+
+// The password from the environment variable ORVAN_PASSWORD, else the one askPassword gets on
+// the terminal (a null string when it cannot ask). Throws LogonFailure when there is neither.
+QString passwordFrom(const std::function<QString()> &askPassword);
 
 // Throws LogonFailure; on success AppState holds the user and the open connection.
 void signIn(const Request &request);

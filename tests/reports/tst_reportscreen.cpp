@@ -187,6 +187,9 @@ void TestReportScreen::startingValues()
     ReportRequestScreen *screen = fixture.open("frmDailyRep");
     QCOMPARE(screen->findChild<QLabel *>("lblTitle")->text(), QString("Daily Sale Report"));
     QCOMPARE(ReportScreenFixture::box(screen, "txtFields(4)")->text(), QString("05/03/2024"));
+    // Typing at once replaces the starting date.
+    QCOMPARE(ReportScreenFixture::box(screen, "txtFields(4)")->selectedText(),
+             QString("05/03/2024"));
     QCOMPARE(ReportScreenFixture::box(screen, "txtFields(5)")->text(), QString("05/03/2024"));
     QCOMPARE(ReportScreenFixture::box(screen, "txtFields(7)")->text(), QString("0:00:00"));
     QCOMPARE(ReportScreenFixture::box(screen, "txtFields(6)")->text(), QString("23:59:59"));

@@ -66,6 +66,11 @@ void DataGenerator::writeBills()
         const double discper = random.bounded(5) == 0 ? 10 : 0;
         const double addper = random.bounded(6) == 0 ? 5 : 0;
         const int persons = 1 + random.bounded(6);
+        // Every line of a bill carries the bill's own header, as bill preparation writes it.
+        const QString time = QString("%1:%2:00")
+                                 .arg(12 + random.bounded(11))
+                                 .arg(random.bounded(60), 2, 10, QChar('0'));
+        const int table = 1 + random.bounded(m_size.tables);
         double total = 0;
         for (int line = 0; line < lines; ++line) {
             const int item = 1 + random.bounded(m_size.items);
@@ -79,12 +84,10 @@ void DataGenerator::writeBills()
             total += value + stax - disc + addamt;
             insert.addBindValue(billNumber);
             insert.addBindValue(date.toString(Qt::ISODate));
-            insert.addBindValue(QString("%1:%2:00")
-                                    .arg(12 + random.bounded(11))
-                                    .arg(random.bounded(60), 2, 10, QChar('0')));
+            insert.addBindValue(time);
             insert.addBindValue(persons);
             insert.addBindValue(customer);
-            insert.addBindValue(1 + random.bounded(m_size.tables));
+            insert.addBindValue(table);
             insert.addBindValue(item);
             insert.addBindValue(qty);
             insert.addBindValue(rate);

@@ -2,6 +2,7 @@
 //   orvan_bench [--rows N] [--repeat R] [--file PATH]
 // Prints a table of medians in milliseconds and the process's peak memory.
 
+#include "BillCorrectionBench.h"
 #include "BillPreparation.h"
 #include "BillRules.h"
 #include "CompanyOpening.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -101,6 +103,12 @@ int main(int argc, char *argv[])
         auto book = std::make_unique<OrderBook>(db);
         const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
 
+        // Bill Correction opened the first time: the snapshot of every bill built whole. Its
+        // upkeep is in place for everything measured after it.
+        Sql::exec(db, "DROP TABLE IF EXISTS tmpbill");
+        auto correction = std::make_unique<BillCorrectionBench>(db);
+        const double firstOpening = medianMilliseconds(1, nullptr, [&] { correction->open(); });
+
         // The order panel's lines, as it holds them while a table is open.
         OrderLinesModel lines(LineGridLayout::transactionEntries());
         lines.setCatalogue(book->catalogue());
@@ -122,25 +130,24 @@ int main(int argc, char *argv[])
         // The order as the panel read it when the table was opened, then the bill: the check
         // that the stored order is still the one shown is part of it.
         OrderEdit shown;
-        const double prepareBill = medianMilliseconds(
-            repeat,
-            [&] {
-                refillTable(db, 2, 10);
-                shown = OrderEdit::unchanged(book->order(2));
-            },
-            [&] {
-                BillRequest request;
-                request.order = shown;
-                request.billNumber = QString::number(book->proposedBillNumber());
-                request.date = "13/12/2026";
-                request.persons = "3";
-                request.discountPercent = "10";
-                request.addOnPercent = "5";
-                const BillPreparation::Outcome outcome = BillPreparation(db, BillSettings::read())
-                                                             .prepare(request);
-                if (!outcome.stored)
-                    qFatal("bill not prepared: %s", qPrintable(outcome.refusal));
-            });
+        const auto billTable2 = [&] {
+            BillRequest request;
+            request.order = shown;
+            request.billNumber = QString::number(book->proposedBillNumber());
+            request.date = "13/12/2026";
+            request.persons = "3";
+            request.discountPercent = "10";
+            request.addOnPercent = "5";
+            const BillPreparation::Outcome outcome = BillPreparation(db, BillSettings::read())
+                                                         .prepare(request);
+            if (!outcome.stored)
+                qFatal("bill not prepared: %s", qPrintable(outcome.refusal));
+        };
+        const auto orderTable2 = [&] {
+            refillTable(db, 2, 10);
+            shown = OrderEdit::unchanged(book->order(2));
+        };
+        const double prepareBill = medianMilliseconds(repeat, orderTable2, billTable2);
         // One quantity typed in the grid of the 40-line table, and the figures worked out again
         // from the lines.
         const TableOrder large = book->order(1);
@@ -156,15 +163,35 @@ int main(int argc, char *argv[])
                                                                 Money::fromText("5"));
             Q_UNUSED(figures);
         });
+        // Bill Correction opened again after five more bills were prepared, and moves to bills
+        // anywhere in the file.
+        const double openCorrection = medianMilliseconds(
+            repeat,
+            [&] {
+                for (int bill = 0; bill < 5; ++bill) {
+                    orderTable2();
+                    billTable2();
+                }
+            },
+            [&] { correction->open(); });
+        QRandomGenerator random(7);
+        const double moveBill = medianMilliseconds(repeat, nullptr, [&] {
+            correction->moveTo(int(random.bounded(correction->billCount())));
+        });
+        correction.reset();
         book.reset();
         DataFile::close(db);
 
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         out << "| bill rows | open a table of 40 lines | save one order line | prepare a bill of "
-               "10 lines | panel recompute | peak memory |\n|---|---|---|---|---|---|\n";
+               "10 lines | panel recompute | open Bill Correction | move to another bill | peak "
+               "memory |\n|---|---|---|---|---|---|---|---|\n";
         out << "| " << billRows << " | " << openTable << " ms | " << saveLine << " ms | "
-            << prepareBill << " ms | " << panel << " ms | " << usage.ru_maxrss / 1024 << " MB |\n";
+            << prepareBill << " ms | " << panel << " ms | " << openCorrection << " ms | "
+            << moveBill << " ms | " << usage.ru_maxrss / 1024 << " MB |\n";
+        out << "first opening of Bill Correction (the snapshot built whole): " << firstOpening
+            << " ms\n";
     } catch (const DbError &error) {
         out << "failed: " << error.text() << "\n";
         return 1;

@@ -96,8 +96,11 @@ StoredBill BillCorrection::startEdit(qint64 billNo)
 {
     TransactionGuard transaction(m_db);
     const StoredBill bill = read(billNo);
-    if (bill.isEmpty())
+    if (bill.isEmpty()) {
+        BillSnapshot(m_db).refreshBill(billNo); // deleted elsewhere: it leaves the snapshot
+        transaction.commit();
         return bill;
+    }
     Sql::exec(m_db,
               QStringLiteral(
                   "INSERT INTO modibill (billno, bdate, persons, tabno, customer, ref, "
@@ -209,6 +212,9 @@ BillCorrection::UpdateOutcome BillCorrection::update(const BillEdit &edit,
     UpdateOutcome outcome;
     // Tested inside the transaction: no other counter writes between the test and the update.
     if (read(edit.billNo).rows != base.rows) {
+        // Nothing of the correction is written; the snapshot shows the bill as it is now.
+        BillSnapshot(m_db).refreshBill(edit.billNo);
+        transaction.commit();
         outcome.changedElsewhere = true;
         return outcome;
     }
@@ -274,8 +280,11 @@ BillCorrection::BillDeletion BillCorrection::deleteBill(qint64 billNo)
                                         QStringLiteral("SELECT max(coalesce(PostedStayra, 0)) "
                                                        "FROM bill WHERE billno = ?"),
                                         {billNo});
-    if (posted.isNull())
+    if (posted.isNull()) {
+        BillSnapshot(m_db).refreshBill(billNo);
+        transaction.commit();
         return BillDeletion::Gone;
+    }
     // Read again here: the hotel may have taken the bill over since it was shown.
     if (posted.toLongLong() != 0)
         return BillDeletion::Posted;

@@ -157,6 +157,7 @@ void BillCorrectionScreen::buildLines()
     column->addLayout(figures);
     bodyLayout()->addLayout(column, 3);
     connect(m_lines, &OrderLinesModel::linesChanged, this, &BillCorrectionScreen::recompute);
+    m_grid->installEventFilter(this);
 }
 
 void BillCorrectionScreen::addCommands()
@@ -289,4 +290,21 @@ void BillCorrectionScreen::showEvent(QShowEvent *event)
     // The editors over the cells take the grid's own colours, as the skin dressed it.
     m_grid->setEditorColours(m_grid->palette().color(QPalette::Base),
                              m_grid->palette().color(QPalette::Text));
+}
+
+bool BillCorrectionScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // The grid keeps the screen's keys to itself; Ctrl+S still saves from it once no cell is
+    // being typed, since the lines are where a correction ends.
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (watched == m_grid && key && !m_grid->isEditing()
+        && static_cast<QKeyEvent *>(event)->keyCombination()
+               == QKeyCombination(Qt::ControlModifier, Qt::Key_S)) {
+        event->accept();
+        QPushButton *update = button(QStringLiteral("cmdUpdate"));
+        if (event->type() == QEvent::KeyPress && update->isVisible() && update->isEnabled())
+            update->click();
+        return true;
+    }
+    return RecordEditor::eventFilter(watched, event);
 }

@@ -45,6 +45,7 @@ protected:
     bool screenKey(QKeyEvent *event) override;
     void recordShown() override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Building (BillCorrectionScreen.cpp)

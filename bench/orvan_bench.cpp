@@ -1,24 +1,34 @@
 // Times the cashier's operations on a generated company file of a given size.
 //   orvan_bench [--rows N] [--repeat R] [--file PATH]
 // Prints a table of medians in milliseconds and the process's peak memory.
+//   orvan_bench --report-rows [N...] [--repeat R]
+// Times a Daily Sale report of N rows to PDF (1000, 5000 and 31000 when no N is given), the
+// median of R runs (3).
+//   orvan_bench --report-run N engine|raw|preview [PATH]
+// One of those runs, keeping the PDF as PATH.
 
 #include "BillCorrectionBench.h"
 #include "BillPreparation.h"
 #include "BillRules.h"
+#include "Clock.h"
 #include "CompanyOpening.h"
 #include "DataFile.h"
+#include "DataFileBackup.h"
 #include "DataGenerator.h"
 #include "DatabaseKeys.h"
 #include "OrderBook.h"
 #include "OrderLinesModel.h"
 #include "ProgramFolder.h"
+#include "ReportBenchmark.h"
 #include "Schema.h"
 #include "Settings.h"
 #include "Sql.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -66,10 +76,51 @@ void refillTable(const QSqlDatabase &db, qint64 table, int lines)
               {table});
 }
 
+// The numbers after the option, up to the next option.
+QList<int> numbersAfter(const QStringList &arguments, const QString &name)
+{
+    QList<int> numbers;
+    for (qsizetype at = arguments.indexOf(name) + 1; at < arguments.size(); ++at) {
+        bool ok = false;
+        const int number = arguments[at].toInt(&ok);
+        if (!ok)
+            break;
+        numbers << number;
+    }
+    return numbers;
+}
+
+// Reports need fonts, hence a GUI application; the benchmark needs no display.
+int reportBenchmark(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    QTextStream out(stdout);
+    if (arguments.contains(QStringLiteral("--report-run"))) {
+        const qsizetype at = arguments.indexOf(QStringLiteral("--report-run"));
+        return ReportBenchmark::runOne(arguments.value(at + 1).toInt(),
+                                       arguments.value(at + 2),
+                                       arguments.value(at + 3),
+                                       out);
+    }
+    QList<int> rows = numbersAfter(arguments, QStringLiteral("--report-rows"));
+    if (rows.isEmpty())
+        rows = {1000, 5000, 31000};
+    const int repeat = qMax(1, argument(arguments, "--repeat", "3").toInt());
+    return ReportBenchmark::run(rows, repeat, out);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    for (int index = 1; index < argc; ++index) {
+        const QByteArray option(argv[index]);
+        if (option == "--report-rows" || option == "--report-run")
+            return reportBenchmark(argc, argv);
+    }
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const qint64 rows = argument(arguments, "--rows", "10000").toLongLong();
@@ -178,18 +229,33 @@ int main(int argc, char *argv[])
         const double moveBill = medianMilliseconds(repeat, nullptr, [&] {
             correction->moveTo(int(random.bounded(correction->billCount())));
         });
+        const double openingCheck = medianMilliseconds(repeat, nullptr, [&] {
+            DataFile::checkTables(db, CompanyOpening::tablesCheckedAtOpening());
+        });
         correction.reset();
         book.reset();
         DataFile::close(db);
 
+        // The day's copy of the whole file and its check, beside the file as the program makes
+        // it; a few runs, each a full copy.
+        const DataFileBackup backup(path, path + QStringLiteral(".bench-backups"), 3);
+        const double dailyBackup = medianMilliseconds(std::min(repeat, 3), nullptr, [&] {
+            Clock::setFixed(Clock::now().addSecs(1)); // a copy of its own each run
+            backup.make();
+        });
+        QDir(backup.folder()).removeRecursively();
+
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         out << "| bill rows | open a table of 40 lines | save one order line | prepare a bill of "
-               "10 lines | panel recompute | open Bill Correction | move to another bill | peak "
-               "memory |\n|---|---|---|---|---|---|---|---|\n";
+               "10 lines | panel recompute | check at opening | daily backup | open Bill "
+               "Correction "
+               "| move to another bill | peak memory |\n"
+               "|---|---|---|---|---|---|---|---|---|---|\n";
         out << "| " << billRows << " | " << openTable << " ms | " << saveLine << " ms | "
-            << prepareBill << " ms | " << panel << " ms | " << openCorrection << " ms | "
-            << moveBill << " ms | " << usage.ru_maxrss / 1024 << " MB |\n";
+            << prepareBill << " ms | " << panel << " ms | " << openingCheck << " ms | "
+            << dailyBackup << " ms | " << openCorrection << " ms | " << moveBill << " ms | "
+            << usage.ru_maxrss / 1024 << " MB |\n";
         out << "first opening of Bill Correction (the snapshot built whole): " << firstOpening
             << " ms\n";
     } catch (const DbError &error) {

@@ -5,11 +5,13 @@
 #include "BillPrinting.h"
 #include "CompanyMasterScreen.h"
 #include "DocumentDesigner.h"
+#include "LedgraExportScreen.h"
 #include "MasterScreens.h"
 #include "ReceiptEntryScreen.h"
 #include "ReportWindow.h"
 #include "ScreenRegistry.h"
 #include "ShellScreens.h"
+#include "TallyExportScreen.h"
 #include "TransactionEntryScreen.h"
 #include "UserMasterScreen.h"
 
@@ -38,6 +40,15 @@ void registerAll()
     registry.add(QStringLiteral("frmRcpt1"),
                  {[] { return new ReceiptEntryScreen(AppState::instance().DataConnection); },
                   true,
+                  true});
+    // The exports have no record commands: colours only.
+    registry.add(QStringLiteral("frmExportTally"),
+                 {[] { return new TallyExportScreen(AppState::instance().DataConnection); },
+                  false,
+                  true});
+    registry.add(QStringLiteral("frmExportLedgra"),
+                 {[] { return new LedgraExportScreen(AppState::instance().DataConnection); },
+                  false,
                   true});
     // The report window and the designer keep the engine's own looks.
     registry.add(QStringLiteral("frmPrint"),

@@ -6,6 +6,7 @@
 #include "LogonScreen.h"
 #include "MainWindow.h"
 #include "Screens.h"
+#include "SettingsWriteNotice.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -19,6 +20,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ORVAN_VERSION));
     // The program's own icon for every window, child windows included, instead of the toolkit's.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvan.png")));
+
+    SettingsWriteNotice::install();
 
     // On a failure the logon screen still opens; its company list tells what is missing.
     Command::run(&FirstRun::ensure);

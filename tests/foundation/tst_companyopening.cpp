@@ -8,14 +8,27 @@
 #include "Sql.h"
 #include "TableExists.h"
 #include "TestFolder.h"
+#include "Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
-#include <unistd.h>
-
 using Status = OpenCompanyResult::Status;
+
+using Fault = DataFileFault;
+
+namespace {
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                      : QByteArray();
+}
+
+} // namespace
 
 class TestCompanyOpening : public QObject
 {
@@ -27,11 +40,10 @@ private slots:
     void opensTheNamedCompany();
     void openFailures_data();
     void openFailures();
-    void readOnlyDataFileIsRefused();
     void blankDataFileAsksForOne();
-    void recoveryNoFallsBackToDefaultFile();
-    void recoveryYesRefusesTheDirectory();
-    void recoveryYesStoresTheChosenFile();
+    void readOnlyDirectoryStillLists();
+    void recovery_data();
+    void recovery();
     void firstRun();
 
 private:
@@ -122,50 +134,54 @@ void TestCompanyOpening::opensTheNamedCompany()
 
 void TestCompanyOpening::openFailures_data()
 {
-    QTest::addColumn<QString>("fileName");   // what DIRNAME names, in the test folder
-    QTest::addColumn<QByteArray>("content"); // written there first unless null
-    QTest::addColumn<int>("status");
-    QTest::addColumn<int>("errorNumber");
-    QTest::addRow("missing file") << "gone.db" << QByteArray() << int(Status::NeedsRecovery) << 14;
-    QTest::addRow("not a database")
-        << "notes.db" << QByteArray(4096, 'x') << int(Status::NeedsRecovery) << 26;
-    QTest::addRow("a folder") << "folder.db" << QByteArray() << int(Status::NeedsRecovery) << 14;
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("errorNumber"); // SQLite's primary code
+    QTest::addRow("missing file") << Fault::Missing << 14;
+    QTest::addRow("not a database") << Fault::NotADatabase << 26;
+    QTest::addRow("a folder") << Fault::Folder << 14;
+    QTest::addRow("a pipe") << Fault::Pipe << 14;
+    QTest::addRow("read-only file") << Fault::ReadOnlyFile << 8;
+    QTest::addRow("read-only folder") << Fault::ReadOnlyFolder << 8;
+    QTest::addRow("damaged table") << Fault::Damaged << 11;
+    QTest::addRow("cut short") << Fault::Truncated << 11;
 }
 
+// Each fault is found when the company opens, before anything is written, and leads to the
+// recovery rather than to a failure at the first bill.
 void TestCompanyOpening::openFailures()
 {
-    QFETCH(QString, fileName);
-    QFETCH(QByteArray, content);
-    QFETCH(int, status);
+    QFETCH(Fault, fault);
     QFETCH(int, errorNumber);
     TestFolder folder;
-    const QString path = folder.filePath(fileName);
-    if (!content.isNull())
-        folder.writeFile(fileName, content);
-    if (fileName == "folder.db")
-        QDir(folder.path()).mkdir(fileName);
+    const QString path = folder.makeFaulty("data.db", fault);
+    const QByteArray before = contentOf(path);
     CompanyDirectory directory(makeDirectory(folder, {{"A", path}}));
 
-    OpenCompanyResult result = OpenCompany(directory, "A");
-    QCOMPARE(int(result.status), status);
+    OpenCompanyResult result;
+    {
+        Unprivileged unprivileged;
+        QVERIFY(unprivileged.holds());
+        result = OpenCompany(directory, "A");
+    }
+    QCOMPARE(result.status, Status::NeedsRecovery);
     QCOMPARE(result.error.number() & 0xff, errorNumber);
-    QVERIFY(!result.error.description().isEmpty());
+    QCOMPARE(result.error.file(), path);
+    QVERIFY(!result.connection.isValid());
     // Nothing was created or changed on the way.
-    QCOMPARE(QFile::exists(path), !content.isNull() || fileName == "folder.db");
-    if (!content.isNull())
-        QCOMPARE(folder.readFile(fileName), content);
+    QCOMPARE(contentOf(path), before);
+    QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
+    QVERIFY(!QFileInfo::exists(path + "-journal"));
 }
 
-void TestCompanyOpening::readOnlyDataFileIsRefused()
+void TestCompanyOpening::readOnlyDirectoryStillLists()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes to read-only files");
     TestFolder folder;
-    const QString path = folder.createDataFile("ro.db");
+    const QString path = makeDirectory(folder, {{"A", folder.createDataFile("a.db")}});
     QFile::setPermissions(path, QFile::ReadOwner);
-    CompanyDirectory directory(makeDirectory(folder, {{"A", path}}));
-    const OpenCompanyResult result = OpenCompany(directory, "A");
-    QCOMPARE(result.status, Status::NeedsRecovery);
+    Unprivileged unprivileged;
+    CompanyDirectory directory(path);
+    QCOMPARE(directory.companies().size(), 1);
+    QVERIFY_THROWS_EXCEPTION(DbError, directory.setDataFile(directory.companies()[0].rowId, "b"));
 }
 
 void TestCompanyOpening::blankDataFileAsksForOne()
@@ -184,51 +200,81 @@ void TestCompanyOpening::blankDataFileAsksForOne()
     QCOMPARE(Dialogs::takeCalls().value(0).text, QStringLiteral("Cannot Load Company Details"));
 }
 
-void TestCompanyOpening::recoveryNoFallsBackToDefaultFile()
+void TestCompanyOpening::recovery_data()
 {
+    QTest::addColumn<QString>("failing");     // the company's data file, in the test folder
+    QTest::addColumn<QStringList>("answers"); // "<directory>" and "<chosen>" stand for paths
+    QTest::addColumn<QStringList>("buttons"); // offered
+    QTest::addColumn<QString>("stored");      // the company's data file afterwards
+    QTest::addColumn<QString>("lastMessage"); // after the question; empty: none
+    const QStringList all = {"&Yes", "&No", "Cancel"};
+    QTest::addRow("no data file named, none chosen: No")
+        << "" << QStringList{"&No"} << all << "OrvanData.db"
+        << "";
+    QTest::addRow("No: the default data file, made anew")
+        << "gone.db" << QStringList{"&No"} << all << "OrvanData.db"
+        << "";
+    QTest::addRow("Cancel changes nothing")
+        << "gone.db" << QStringList{"Cancel"} << all << "gone.db"
+        << "";
+    QTest::addRow("Yes refuses the directory")
+        << "gone.db" << QStringList{"&Yes", "<directory>"} << all << "gone.db"
+        << "Please select correct data file, Try Again later!";
+    QTest::addRow("Yes stores the chosen file")
+        << "gone.db" << QStringList{"&Yes", "<chosen>"} << all << "chosen.db"
+        << "Data File Selected Successfully..";
+    // Falling back to the file that failed would only fail again, for ever.
+    QTest::addRow("no No when the default data file is the one that failed")
+        << "OrvanData.db" << QStringList{"Cancel"} << QStringList{"&Yes", "Cancel"}
+        << "OrvanData.db"
+        << "";
+}
+
+void TestCompanyOpening::recovery()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, stored);
+    QFETCH(QString, lastMessage);
     TestFolder folder;
-    CompanyDirectory directory(makeDirectory(folder, {{"A", folder.filePath("gone.db")}}));
+    if (failing == "OrvanData.db")
+        folder.writeFile(failing, "not a database at all");
+    const QString chosen = folder.createDataFile("chosen.db");
+    const QString named = failing.isEmpty() ? QStringLiteral("   ") : folder.filePath(failing);
+    const QString directoryPath = makeDirectory(folder, {{"A", named}});
+    CompanyDirectory directory(directoryPath);
+    if (failing.isEmpty())
+        Dialogs::queueAnswer(QString()); // no file chosen when asked for one
     const OpenCompanyResult failed = OpenCompany(directory, "A");
     QCOMPARE(failed.status, Status::NeedsRecovery);
+    Dialogs::takeCalls();
 
-    Dialogs::queueAnswer(false);
-    RecoverDataFile(directory, failed.companyRowId, failed.error);
-    const QString question = Dialogs::takeCalls().value(0).text;
-    QVERIFY(question.startsWith(QString::number(failed.error.number()) + "  "));
-    QVERIFY(question.endsWith(";\n Click \"Yes\" if you like to select Data File or else Click "
-                              "\"No\" to continue with default Data ?"));
-    QCOMPARE(directory.findByName("A")->dataFile, folder.filePath("OrvanData.db"));
-
-    OpenCompanyResult second = OpenCompany(directory, "A");
-    QCOMPARE(second.status, Status::Opened);
-    QCOMPARE(second.details.dataFile, folder.filePath("OrvanData.db"));
-    DataFile::close(second.connection);
-}
-
-void TestCompanyOpening::recoveryYesRefusesTheDirectory()
-{
-    TestFolder folder;
-    const QString directoryPath = makeDirectory(folder, {{"A", folder.filePath("gone.db")}});
-    CompanyDirectory directory(directoryPath);
-    Dialogs::queueAnswer(true);
-    Dialogs::queueAnswer(directoryPath);
-    RecoverDataFile(directory, directory.findByName("A")->rowId, DbError(14, "cannot open"));
+    for (QString answer : answers)
+        Dialogs::queueAnswer(
+            answer.replace("<directory>", directoryPath).replace("<chosen>", chosen));
+    RecoverDataFile(directory, failed);
     const QList<Dialogs::Call> calls = Dialogs::takeCalls();
-    QCOMPARE(calls.last().text, QStringLiteral("Please select correct data file, Try Again later!"));
-    QCOMPARE(calls.last().icon, Dialogs::Icon::Critical);
-    QCOMPARE(directory.findByName("A")->dataFile, folder.filePath("gone.db"));
-}
+    const Dialogs::Call &question = calls.first();
+    QCOMPARE(question.kind, Dialogs::Kind::Choice);
+    QCOMPARE(question.buttons, buttons);
+    QVERIFY(question.text.startsWith(failed.error.text()
+                                     + ";\n Click \"Yes\" if you like to "
+                                       "select Data File or else Click \"No\" to continue with "
+                                       "default Data ?\n"));
+    const QString says = failing.isEmpty() ? QStringLiteral("\"A\" names no data file")
+                                           : "\"A\" keeps its data in " + named;
+    QVERIFY2(question.text.contains(says), qPrintable(question.text));
+    QCOMPARE(calls.last().kind == Dialogs::Kind::Message ? calls.last().text : QString(),
+             lastMessage);
+    QCOMPARE(directory.findByName("A")->dataFile,
+             stored == failing ? named : folder.filePath(stored));
 
-void TestCompanyOpening::recoveryYesStoresTheChosenFile()
-{
-    TestFolder folder;
-    const QString chosen = folder.createDataFile("chosen.db");
-    CompanyDirectory directory(makeDirectory(folder, {{"A", folder.filePath("gone.db")}}));
-    Dialogs::queueAnswer(true);
-    Dialogs::queueAnswer(chosen);
-    RecoverDataFile(directory, directory.findByName("A")->rowId, DbError(14, "cannot open"));
-    QCOMPARE(Dialogs::takeCalls().last().text, QStringLiteral("Data File Selected Successfully.."));
-    QCOMPARE(directory.findByName("A")->dataFile, chosen);
+    if (stored != failing) {
+        OpenCompanyResult second = OpenCompany(directory, "A");
+        QCOMPARE(second.status, Status::Opened);
+        DataFile::close(second.connection);
+    }
 }
 
 void TestCompanyOpening::firstRun()

@@ -1,8 +1,12 @@
+#include "Dialogs.h"
 #include "IniFile.h"
 #include "Numbers.h"
 #include "Settings.h"
+#include "SettingsWriteNotice.h"
 #include "TestFolder.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -17,6 +21,7 @@ private slots:
     void rewriteKeepsOtherLines();
     void firstWriteCreatesFile();
     void failedWriteIsSilent();
+    void failedSettingIsToldOnce();
     void numbersFromValues();
 };
 
@@ -151,6 +156,33 @@ void TestIniFile::numbersFromValues()
     QCOMPARE(Numbers::leadingNumber(ReadIniValue("Database", "STax")), 12.5);
     QCOMPARE(Numbers::leadingWhole(ReadIniValue("Database", "STax")), qint64(12));
     QCOMPARE(Numbers::leadingWhole(ReadIniValue("Database", "PerPerson")), qint64(0));
+}
+
+// The file layer only says false; the program tells the user once, naming the file, and again
+// only after a write has worked in between.
+void TestIniFile::failedSettingIsToldOnce()
+{
+    TestFolder folder;
+    SettingsWriteNotice::install();
+    QDir(folder.path()).mkdir("orvan.ini"); // a folder where the file should be: never writable
+    QVERIFY(!WriteIniValue("Database", "Company", "2"));
+    QVERIFY(!WriteIniValue("Skin", "Skin", "/x.skn"));
+    QCoreApplication::processEvents();
+    QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QVERIFY2(calls.first().text.contains(folder.filePath("orvan.ini")),
+             qPrintable(calls.first().text));
+    QVERIFY(calls.first().text.contains("Database/Company"));
+
+    QDir(folder.path()).rmdir("orvan.ini");
+    QVERIFY(WriteIniValue("Database", "Company", "2"));
+    QFile::remove(folder.filePath("orvan.ini"));
+    QDir(folder.path()).mkdir("orvan.ini");
+    QVERIFY(!WriteIniValue("User", "UId", "ORVAN"));
+    QCoreApplication::processEvents();
+    calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QVERIFY(calls.first().text.contains("User/UId"));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -4,7 +4,10 @@
 #include "StayraLink.h"
 #include "TestFolder.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using StayraLink::Status;
 
@@ -16,6 +19,8 @@ private slots:
     void findGuest();
     void connectionTextForms_data();
     void connectionTextForms();
+    void pipeIsRefusedAtOnce();
+    void silentHotelIsGivenUp();
 };
 
 void TestStayraLink::findGuest_data()
@@ -89,6 +94,45 @@ void TestStayraLink::connectionTextForms()
     QCOMPARE(StayraLink::databasePath(text), path);
     QVERIFY(StayraLink::isRoom("101"));
     QVERIFY(!StayraLink::isRoom("T1"));
+}
+
+// A pipe would hold the counter until something wrote to it: it is no hotel file.
+void TestStayraLink::pipeIsRefusedAtOnce()
+{
+    TestFolder folder;
+    const QString pipe = folder.filePath("stayra.fifo");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    WriteIniValue("Database", "StayraDSN", "Provider=SQLite;Data Source=" + pipe);
+    QElapsedTimer timer;
+    timer.start();
+    const StayraLink::Lookup lookup = StayraLink::findGuest("101");
+    QVERIFY(timer.elapsed() < StayraLink::AnswerLimit.count()); // refused, not timed out
+    QCOMPARE(lookup.status, Status::Failed);
+    QVERIFY2(lookup.error.description().contains("pipe"), qPrintable(lookup.error.description()));
+    const QString message = StayraLink::failureMessage(lookup);
+    QVERIFY(message.contains(pipe));
+    QVERIFY(message.contains("DataBase/StayraDSN"));
+}
+
+// A hotel file that does not answer (here held locked by the hotel's own program) is given up
+// at the limit, and the counter is told so.
+void TestStayraLink::silentHotelIsGivenUp()
+{
+    TestFolder folder;
+    const QString hotelPath = folder.filePath("stayra.db");
+    QSqlDatabase hotel = DataFile::openOrCreate(hotelPath);
+    Sql::execScript(hotel,
+                    "CREATE TABLE roommast (rocode INTEGER, roname TEXT);"
+                    "CREATE TABLE checkin (roomno INTEGER, cname TEXT, fdisc REAL, "
+                    "status TEXT)");
+    Sql::exec(hotel, "BEGIN EXCLUSIVE");
+    WriteIniValue("Database", "StayraDSN", hotelPath);
+    const StayraLink::Lookup lookup = StayraLink::findGuest("101", std::chrono::milliseconds(200));
+    Sql::exec(hotel, "ROLLBACK");
+    DataFile::close(hotel);
+    QCOMPARE(lookup.status, Status::Failed);
+    QCOMPARE(lookup.error.number(), StayraLink::NoAnswer);
+    QVERIFY(StayraLink::failureMessage(lookup).contains(hotelPath));
 }
 
 QTEST_GUILESS_MAIN(TestStayraLink)

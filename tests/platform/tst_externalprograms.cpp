@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,10 +37,16 @@ int processesNamed(const QString &name)
 void TestExternalPrograms::calculatorIsStartedOnceThenBroughtForward()
 {
     QTemporaryDir folder;
-    const QString name = QStringLiteral("orvan-fake-calc");
+    // A name of this run's own: another run of this test on the machine must not count.
+    const QString name = QStringLiteral("ocalc-%1").arg(QCoreApplication::applicationPid());
+    // The calculator stands in as a copy of sleep under that name, started by a script of the
+    // same name that replaces itself with it: one process all along, never a forked second.
+    QVERIFY(QDir(folder.path()).mkdir("bin"));
+    const QString sleeper = folder.filePath("bin/" + name);
+    QVERIFY(QFile::copy(QStandardPaths::findExecutable("sleep"), sleeper));
     QFile script(folder.filePath(name));
     QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\ntrap 'kill $! 2>/dev/null; exit 0' TERM\nsleep 60 &\nwait\n");
+    script.write(QStringLiteral("#!/bin/sh\nexec %1 60\n").arg(sleeper).toLocal8Bit());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", (folder.path() + u':' + qEnvironmentVariable("PATH")).toLocal8Bit());

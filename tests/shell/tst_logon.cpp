@@ -2,14 +2,18 @@
 #include "Dialogs.h"
 #include "LogonScreen.h"
 #include "ShellFixture.h"
+#include "Unprivileged.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using Fault = DataFileFault;
 
 namespace {
 
@@ -69,8 +73,12 @@ private slots:
     void savePassword();
     void escapeEndsTheProgram();
     void missingDirectoryEndsTheProgramAtOk();
-    void unreadableDataFileOffersRecovery();
+    void faultyDataFile_data();
+    void faultyDataFile();
     void newLogonReplacesTheConnection();
+    void dayBackupAtTheFirstLogon();
+    void damageFoundByTheDayBackup();
+    void hugeRoundCountIsRefused();
 };
 
 void TestLogon::screenShowsItsControls()
@@ -98,7 +106,12 @@ void TestLogon::screenShowsItsControls()
     auto *date = logon.control<QDateEdit>("DTPicker1");
     date->setFocus();
     QTest::keyClick(date, Qt::Key_Return);
-    QVERIFY(logon.control<QCheckBox>("Check1")->hasFocus());
+    auto *savePassword = logon.control<QCheckBox>("Check1");
+    QVERIFY(savePassword->hasFocus());
+    // A check box is passed, not ticked.
+    QTest::keyClick(savePassword, Qt::Key_Return);
+    QVERIFY(!savePassword->isChecked());
+    QVERIFY(logon.control<QPushButton>("cmdOK")->hasFocus());
     QLineEdit *userId = logon.control<QLineEdit>("txtUID");
     userId->setFocus();
     QTest::keyClick(userId, Qt::Key_Return);
@@ -257,23 +270,79 @@ void TestLogon::missingDirectoryEndsTheProgramAtOk()
     const QStringList atOk = messages();
     QCOMPARE(atOk.size(), 1);
     QVERIFY2(atOk.first().startsWith("14 u"), qPrintable(atOk.first())); // one blank here
+    for (const QString &text : {shown.first(), atOk.first()}) {
+        QVERIFY2(text.contains("company directory " + fixture.folder.filePath("gone.db")),
+                 qPrintable(text));
+        QVERIFY(text.contains("SYSTEM/SYSPATH in " + fixture.folder.filePath("orvan.ini")));
+    }
     QCOMPARE(fixture.endedWith, std::optional<int>(1));
     QVERIFY(AppState::instance().UserId.isEmpty());
 }
 
-void TestLogon::unreadableDataFileOffersRecovery()
+void TestLogon::faultyDataFile_data()
 {
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("locked");                // held by another program instead
+    QTest::addColumn<QStringList>("buttons");        // of the one question asked
+    QTest::addColumn<QString>("says");               // in the question
+    const QStringList recovery = {"&Yes", "Cancel"}; // the default data file itself failed
+    const QStringList retry = {"&Retry", "Cancel"};
+    QTest::addRow("read-only file") << Fault::ReadOnlyFile << false << recovery << "read-only";
+    // In a folder of its own: not the default data file, which "No" offers then.
+    QTest::addRow("read-only folder")
+        << Fault::ReadOnlyFolder << false << QStringList{"&Yes", "&No", "Cancel"} << "read-only";
+    QTest::addRow("damaged") << Fault::Damaged << false << recovery << "The file is damaged.";
+    QTest::addRow("cut short") << Fault::Truncated << false << recovery << "damaged";
+    QTest::addRow("not a database")
+        << Fault::NotADatabase << false << recovery << "not an Orvan data file";
+    QTest::addRow("missing") << Fault::Missing << false << recovery << "does not exist";
+    QTest::addRow("locked by another program")
+        << Fault::Missing << true << retry << "is locked by another program";
+}
+
+// A data file that cannot serve is named and explained at the logon, and nothing is written to
+// it; the program goes on with the logon screen.
+void TestLogon::faultyDataFile()
+{
+    QFETCH(Fault, fault);
+    QFETCH(bool, locked);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, says);
     ShellFixture fixture;
-    fixture.folder.writeFile("OrvanData.db", "not a database at all");
-    ShownLogon logon;
-    logon.type("ORVAN", "WIBDO");
-    Dialogs::queueAnswer(false); // No: go on with the default data file (made anew)
-    logon.ok();
+    QString path = ShellFixture::dataFile();
+    QSqlDatabase other;
+    if (locked) {
+        other = DataFile::openExisting(path);
+        Sql::exec(other, "BEGIN EXCLUSIVE");
+    } else {
+        QFile::remove(path);
+        path = fixture.folder.makeFaulty("OrvanData.db", fault);
+        CompanyDirectory directory(ReadIniValue("SYSTEM", "SYSPATH"));
+        directory.setDataFile(directory.findByName("Demo Restaurant")->rowId, path);
+    }
+    const QByteArray before = fixture.folder.readFile("OrvanData.db");
+
+    Dialogs::queueAnswer(QStringLiteral("Cancel"));
+    LogonCommand::Outcome outcome;
+    {
+        Unprivileged unprivileged;
+        outcome = ShellFixture::signIn("ORVAN", "WIBDO");
+    }
+    if (locked) {
+        Sql::exec(other, "ROLLBACK");
+        DataFile::close(other);
+    }
+    QCOMPARE(outcome, LogonCommand::Outcome::Stay);
     const QList<Dialogs::Call> calls = Dialogs::takeCalls();
     QCOMPARE(calls.size(), 1);
-    QCOMPARE(calls.first().kind, Dialogs::Kind::Question);
-    QVERIFY(calls.first().text.contains("Click \"Yes\" if you like to select Data File"));
-    QCOMPARE(logon.signedIn.count(), 0);
+    QCOMPARE(calls.first().kind, Dialogs::Kind::Choice);
+    QCOMPARE(calls.first().buttons, buttons);
+    QVERIFY2(calls.first().text.contains(path), qPrintable(calls.first().text));
+    QVERIFY2(calls.first().text.contains(says), qPrintable(calls.first().text));
+    QCOMPARE(fixture.folder.readFile("OrvanData.db"), before);
+    QVERIFY(!QFile::exists(path + "-journal"));
+    QVERIFY(!QDir(fixture.folder.filePath("Backups")).exists());
+    QVERIFY(!AppState::instance().DataConnection.isValid());
     QVERIFY(!fixture.endedWith);
 }
 
@@ -294,6 +363,60 @@ void TestLogon::newLogonReplacesTheConnection()
     QCOMPARE(AppState::instance().UserId, QStringLiteral("CASHIER"));
     QVERIFY(AppState::instance().DataConnection.connectionName() != first);
     QVERIFY(!QSqlDatabase::contains(first));
+}
+
+void TestLogon::dayBackupAtTheFirstLogon()
+{
+    ShellFixture fixture;
+    const QString backups = fixture.folder.filePath("Backups");
+    const auto copies = [&] { return QDir(backups).entryList(QDir::Files).size(); };
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    QCOMPARE(copies(), 1);
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(18, 0)));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    QCOMPARE(copies(), 1); // once a day
+    Clock::setFixed(QDateTime(QDate(2026, 5, 5), QTime(10, 0)));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    QCOMPARE(copies(), 2);
+    QCOMPARE(messages(), QStringList{created});
+    Clock::clearFixed();
+}
+
+// Damage in the bills, which the opening does not read, is found by the day's copy: the logon
+// stops there and offers the copies kept, never replacing a good copy with a damaged one.
+void TestLogon::damageFoundByTheDayBackup()
+{
+    ShellFixture fixture;
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    ShellFixture::resetAppState();
+    messages();
+    fixture.folder.damageTable("OrvanData.db", "bill");
+    Clock::setFixed(QDateTime(QDate(2026, 5, 5), QTime(10, 0)));
+    Dialogs::queueAnswer(QStringLiteral("Cancel"));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::Stay);
+    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().buttons, (QStringList{"&Yes", "&Restore Backup", "Cancel"}));
+    QVERIFY(calls.first().text.contains("The file is damaged."));
+    QCOMPARE(QDir(fixture.folder.filePath("Backups")).entryList(QDir::Files).size(), 1);
+    QVERIFY(!AppState::instance().DataConnection.isValid());
+    Clock::clearFixed();
+}
+
+// A row asking for billions of rounds would hold the logon for minutes: it is refused at once.
+void TestLogon::hugeRoundCountIsRefused()
+{
+    ShellFixture fixture;
+    const QStringList parts = PasswordHash::make("pw").split('$');
+    ShellFixture::addUser("GREEDY",
+                          "pbkdf2-sha256$2000000000$" + parts[2] + '$' + parts[3],
+                          " SU",
+                          " SU");
+    QCOMPARE(ShellFixture::signIn("GREEDY", "pw"), LogonCommand::Outcome::WrongPassword);
+    ShellFixture::addUser("FAIR", PasswordHash::make("pw"), " SU", " SU");
+    QCOMPARE(ShellFixture::signIn("FAIR", "pw"), LogonCommand::Outcome::SignedIn);
 }
 
 QTEST_MAIN(TestLogon)

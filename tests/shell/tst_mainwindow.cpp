@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "Dialogs.h"
 #include "LogonScreen.h"
 #include "MainMenus.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -98,6 +100,7 @@ private slots:
     void tiling();
     void aboutBox();
     void rightsHoldBeforeTheWindowIsActive();
+    void backupOnDemand();
 };
 
 void TestMainWindow::initTestCase()
@@ -134,8 +137,8 @@ void TestMainWindow::frameMenusAndStatusBar()
     QCOMPARE(items.action("Receipt Entry")->shortcut(), QKeySequence("Ctrl+R"));
     QCOMPARE(items.action("E&xit")->shortcut(), QKeySequence("Ctrl+Q"));
     QCOMPARE(items.action("&Logout")->shortcut(), QKeySequence("Ctrl+L"));
-    QVERIFY(!items.action("Export to Ledgra")->isVisible());
-    QVERIFY(!items.action("Export to Tally")->isVisible());
+    QVERIFY(items.action("Export to Ledgra")->isVisible());
+    QVERIFY(items.action("Export to Tally")->isVisible());
 }
 
 void TestMainWindow::screenChosenTwiceStaysOne()
@@ -307,6 +310,28 @@ void TestMainWindow::rightsHoldBeforeTheWindowIsActive()
     QVERIFY(window.menus()->action("Transaction Entries")->isEnabled());
     QVERIFY(!window.menus()->action("Item Master")->isEnabled());
     QCOMPARE(window.findChild<QLabel *>("panelUser")->text(), QStringLiteral("User : CASHIER"));
+}
+
+// House Keeping, "&Backup Data File": the day's copy from the logon is listed, Enter on
+// "&Back Up Now" makes another, and any user may make one.
+void TestMainWindow::backupOnDemand()
+{
+    OpenWindow open("CASHIER", "pw");
+    QVERIFY(open.enabled("&Backup Data File"));
+    open.choose("&Backup Data File");
+    QCOMPARE(open.frames().size(), 1);
+    QWidget *screen = open.frames().first()->widget();
+    QCOMPARE(screen->objectName(), QStringLiteral("frmBackup"));
+    auto *copies = screen->findChild<QListWidget *>("lstBackups");
+    QCOMPARE(copies->count(), 1);
+    Clock::setFixed(Clock::now().addSecs(60));
+    auto *backUp = screen->findChild<QPushButton *>("cmdBackup");
+    backUp->setFocus();
+    QTest::keyClick(backUp, Qt::Key_Return);
+    Clock::clearFixed();
+    QCOMPARE(copies->count(), 2);
+    QVERIFY(screen->findChild<QLabel *>("lblStatus")->text().startsWith("Backup made: "));
+    QVERIFY(messages().isEmpty());
 }
 
 QTEST_MAIN(TestMainWindow)

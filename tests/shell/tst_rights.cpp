@@ -59,6 +59,7 @@ void TestRights::codesFollowFromThePlaces_data()
         {"&Change Colour", "12"},
         {"&System Parameter", "14"},
         {"Export to Tally", "17"},
+        {"&Backup Data File", ""}, // added later: no code, and none moved
         {"Daily Sale", "18"},
         {"Debtor Report", "21"},
         {"Table wise Summary", "24"},
@@ -96,7 +97,7 @@ void TestRights::menuRights_data()
     QTest::addRow("super user") << " SU" << allRestricted();
     QTest::addRow("SU without its blank") << "SU" << QSet<QString>{};
     QTest::addRow("empty") << "" << QSet<QString>{};
-    QTest::addRow("hidden items follow their codes")
+    QTest::addRow("export items follow their codes")
         << " 16 17" << QSet<QString>{"Export to Ledgra", "Export to Tally"};
     // Only 32, found across two separator codes, names an item.
     QTest::addRow("separator codes enable nothing of their own")

@@ -29,9 +29,26 @@ CompanyRecord recordFrom(const QSqlQuery &query)
 
 } // namespace
 
+namespace {
+
+// A directory the user may not write (kept by whoever looks after the machine) still lists the
+// companies; only pointing a company at another file then fails, and says why.
+QSqlDatabase openDirectory(const QString &path)
+{
+    try {
+        return DataFile::openExisting(path);
+    } catch (const DbError &error) {
+        if (!error.isReadOnly())
+            throw;
+    }
+    return DataFile::openExisting(path, DataFile::Access::ReadOnly);
+}
+
+} // namespace
+
 CompanyDirectory::CompanyDirectory(const QString &path)
     : m_path(path)
-    , m_db(DataFile::openExisting(path))
+    , m_db(openDirectory(path))
 {
     try {
         Schema::ensureDirectory(m_db);

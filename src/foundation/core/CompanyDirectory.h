@@ -13,7 +13,8 @@
 class CompanyDirectory
 {
 public:
-    // Opens an existing directory; a missing file is an error, never created here.
+    // Opens an existing directory; a missing file is an error, never created here. One that
+    // cannot be written is opened for reading.
     explicit CompanyDirectory(const QString &path);
     ~CompanyDirectory();
     CompanyDirectory(const CompanyDirectory &) = delete;

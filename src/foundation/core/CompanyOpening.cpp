@@ -1,6 +1,7 @@
 #include "CompanyOpening.h"
 
 #include "CompanyDirectory.h"
+#include "DamagedFiles.h"
 #include "DataFile.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
@@ -13,6 +14,19 @@ namespace CompanyOpening {
 QString defaultDataFile()
 {
     return ProgramFolder::filePath(QStringLiteral("OrvanData.db"));
+}
+
+const QStringList &tablesCheckedAtOpening()
+{
+    static const QStringList tables = {QStringLiteral("bill1"),
+                                       QStringLiteral("tabmast"),
+                                       QStringLiteral("itmmast"),
+                                       QStringLiteral("itmgrp"),
+                                       QStringLiteral("customer"),
+                                       QStringLiteral("loguser"),
+                                       QStringLiteral("DocCounter"),
+                                       QStringLiteral("InvoicePrintRep")};
+    return tables;
 }
 
 QString connectionText(const QString &dataFile)
@@ -60,9 +74,15 @@ QDate periodDate(const QString &text)
 
 OpenCompanyResult failure(OpenCompanyResult result, const DbError &error)
 {
-    result.status = error.isCannotOpen() ? OpenCompanyResult::Status::NeedsRecovery
-                                         : OpenCompanyResult::Status::Failed;
+    using Status = OpenCompanyResult::Status;
+    if (error.isDamaged())
+        DamagedFiles::mark(result.details.dataFile);
+    result.status = error.isLocked()       ? Status::Locked
+                    : error.isCannotOpen() ? Status::NeedsRecovery
+                                           : Status::Failed;
     result.error = error;
+    if (result.error.file().isEmpty())
+        result.error.setFile(result.details.dataFile);
     return result;
 }
 
@@ -78,6 +98,7 @@ OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory, const QStrin
             return result;
         }
         result.companyRowId = company->rowId;
+        result.details.name = company->name;
         if (company->dataFile.trimmed().isEmpty()) {
             result.status = OpenCompanyResult::Status::NoDataFile;
             return result;
@@ -85,7 +106,6 @@ OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory, const QStrin
         CompanyDetails &details = result.details;
         details.dataFile = resolvedPath(company->dataFile.trimmed());
         details.connectionText = CompanyOpening::connectionText(details.dataFile);
-        details.name = company->name;
         details.address1 = company->address1;
         details.address2 = company->address2;
         details.address3 = company->address3;
@@ -95,6 +115,13 @@ OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory, const QStrin
 
         result.connection = DataFile::openExisting(details.dataFile);
         try {
+            // A file found damaged since the program started is checked whole.
+            const bool wasDamaged = DamagedFiles::isMarked(details.dataFile);
+            if (wasDamaged)
+                DataFile::checkWhole(result.connection);
+            else
+                DataFile::checkTables(result.connection, tablesCheckedAtOpening());
+            DamagedFiles::clear(details.dataFile);
             Schema::ensureCompany(result.connection);
         } catch (...) {
             DataFile::close(result.connection);

@@ -29,7 +29,9 @@ struct OpenCompanyResult
         Stopped,        // the user was told why; nothing else to do
         UnknownCompany, // the directory has no company of that name
         NoDataFile,     // the company names no data file yet
-        NeedsRecovery,  // the data file cannot be opened: offer RecoverDataFile
+        NeedsRecovery,  // the data file is missing, damaged, read-only or no database: offer
+                        // RecoverDataFile
+        Locked,         // another program holds the data file locked: the user may try again
         Failed          // any other failure, in error
     };
     Status status = Status::Stopped;
@@ -48,8 +50,13 @@ QString connectionText(const QString &dataFile);
 // A new data file with the schema, and the sample restaurant when withDemo is set.
 void createDataFile(const QString &path, bool withDemo);
 
-// Opens the company's data file and brings its schema up to date; asks nothing. A company
-// that is unknown or names no data file comes back with that status for the caller to handle.
+// Opens the company's data file, checks that it is sound and can be written, and brings its
+// schema up to date; asks nothing. A company that is unknown or names no data file comes back
+// with that status for the caller to handle. The file is checked before anything is written.
 OpenCompanyResult open(CompanyDirectory &directory, const QString &companyName);
+
+// The tables checked at every opening: those the counter writes all evening, and the users.
+// The whole file, bills included, is checked once a day by its backup.
+const QStringList &tablesCheckedAtOpening();
 
 } // namespace CompanyOpening

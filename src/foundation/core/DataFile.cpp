@@ -4,12 +4,15 @@
 #include "Sql.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QUrl>
 
 namespace DataFile {
 namespace {
 
+constexpr int SqliteCorrupt = 11;
 constexpr int SqliteCantOpen = 14;
 
 QString nextConnectionName()
@@ -26,28 +29,44 @@ QString uriFor(const QString &path, const char *mode)
            + QLatin1String(mode);
 }
 
-QSqlDatabase openUri(const QString &uri)
+QSqlDatabase openUri(const QString &path, const char *mode)
 {
     const QString name = nextConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(uri);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setDatabaseName(uriFor(path, mode));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     if (!db.open()) {
-        DbError error = DbError::fromSql(db.lastError());
+        DbError error = DbError::fromSql(db.lastError(), path);
         close(db);
         throw error;
     }
     return db;
 }
 
+// A write that is rolled back at once: it needs the file and its folder (where the journal goes)
+// writable, and leaves both as they were. Taking the write lock alone succeeds on a read-only
+// file and in a read-only folder, so the first bill would be the first to find out.
+void probeWriting(const QSqlDatabase &db)
+{
+    const int version = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
+    Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        // The file's own number written back; a pragma takes no bound value.
+        Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+    } catch (const DbError &) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    Sql::exec(db, QStringLiteral("ROLLBACK"));
+}
+
 void prepareForWriting(QSqlDatabase &db)
 {
     try {
-        // Reading the catalogue tells "not a database"; a write lock taken and given back tells
-        // "read-only" now rather than at the first bill.
+        // Reading the catalogue tells "not a database" (and a file cut short).
         Sql::exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-        Sql::exec(db, QStringLiteral("ROLLBACK"));
+        probeWriting(db);
         // A transaction over two files is atomic only with a rollback journal.
         Sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
     } catch (const DbError &) {
@@ -56,15 +75,48 @@ void prepareForWriting(QSqlDatabase &db)
     }
 }
 
+QStringList problemsOf(const QSqlDatabase &db, const QString &check)
+{
+    QStringList problems;
+    QSqlQuery result = Sql::exec(db, check);
+    while (result.next()) {
+        // SQLite heads a problem with the database's name on a line of its own.
+        const QString line = result.value(0).toString().section(u'\n', -1).trimmed();
+        if (line != QLatin1String("ok"))
+            problems << line;
+    }
+    return problems;
+}
+
+void throwProblems(const QSqlDatabase &db, const QStringList &problems)
+{
+    if (!problems.isEmpty())
+        throw DbError(SqliteCorrupt,
+                      QStringLiteral("database disk image is malformed (%1)").arg(problems.first()),
+                      Sql::filePath(db));
+}
+
 } // namespace
+
+void ensureRegularOrMissing(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw DbError(SqliteCantOpen,
+                      QStringLiteral("unable to open database file: %1 is a folder, a device or "
+                                     "a pipe, not a data file")
+                          .arg(QDir::toNativeSeparators(path)),
+                      path);
+}
 
 QSqlDatabase openExisting(const QString &path, Access access)
 {
     // SQLite reads an empty name as "a private temporary database": never a company's data.
     if (path.trimmed().isEmpty())
         throw DbError(SqliteCantOpen, QStringLiteral("unable to open database file"));
+    ensureRegularOrMissing(path);
     if (access == Access::ReadOnly) {
-        QSqlDatabase db = openUri(uriFor(path, "ro"));
+        QSqlDatabase db = openUri(path, "ro");
         try {
             Sql::exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         } catch (const DbError &) {
@@ -73,14 +125,15 @@ QSqlDatabase openExisting(const QString &path, Access access)
         }
         return db;
     }
-    QSqlDatabase db = openUri(uriFor(path, "rw"));
+    QSqlDatabase db = openUri(path, "rw");
     prepareForWriting(db);
     return db;
 }
 
 QSqlDatabase openOrCreate(const QString &path)
 {
-    QSqlDatabase db = openUri(uriFor(path, "rwc"));
+    ensureRegularOrMissing(path);
+    QSqlDatabase db = openUri(path, "rwc");
     prepareForWriting(db);
     return db;
 }
@@ -91,6 +144,29 @@ void close(QSqlDatabase &db)
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
+}
+
+void checkWhole(const QSqlDatabase &db)
+{
+    throwProblems(db, problemsOf(db, QStringLiteral("PRAGMA quick_check(3)")));
+}
+
+void checkTables(const QSqlDatabase &db, const QStringList &tables)
+{
+    QStringList problems;
+    QSqlQuery present = Sql::exec(db,
+                                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                 "'table' ORDER BY name"));
+    while (present.next()) {
+        // A file from before a table existed is not damaged for lacking it. The names are the
+        // file's own; a pragma takes no bound value.
+        const QString name = present.value(0).toString();
+        if (tables.contains(name, Qt::CaseInsensitive))
+            problems << problemsOf(db,
+                                   QStringLiteral("PRAGMA quick_check(\"%1\")")
+                                       .arg(QString(name).replace(u'"', QLatin1String("\"\""))));
+    }
+    throwProblems(db, problems);
 }
 
 } // namespace DataFile

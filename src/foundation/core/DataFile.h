@@ -2,14 +2,19 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // Opening SQLite files the way the program needs them: an existing file is never created by
-// accident (an unmounted disk must not turn into an empty company), a file that is not a
-// database or cannot be written is refused at once, and a second program waits for a lock
-// instead of failing. Failures throw DbError with SQLite's number and message.
+// accident (an unmounted disk must not turn into an empty company), only regular files are
+// opened (a pipe or a device would hang the program), a file that is not a database or cannot
+// be written is refused at once, and a second program waits for a lock instead of failing.
+// Failures throw DbError with SQLite's number and message and the file's path.
 namespace DataFile {
 
 enum class Access { ReadWrite, ReadOnly };
+
+// How long a connection waits for another program's lock before it reports "locked".
+constexpr int BusyTimeoutMs = 5000;
 
 QSqlDatabase openExisting(const QString &path, Access access = Access::ReadWrite);
 
@@ -18,5 +23,13 @@ QSqlDatabase openOrCreate(const QString &path);
 
 // Closes the connection and forgets it.
 void close(QSqlDatabase &db);
+
+// Refuses (DbError 14 naming the path) anything but an existing regular file or a missing name.
+void ensureRegularOrMissing(const QString &path);
+
+// SQLite's own check of the file's structure: of the whole file, or of the tables named (those
+// the file has) with their indexes. A damaged file throws DbError 11 ("malformed") naming the first problem found.
+void checkWhole(const QSqlDatabase &db);
+void checkTables(const QSqlDatabase &db, const QStringList &tables);
 
 } // namespace DataFile

@@ -112,7 +112,10 @@ QString IniFile::read(const QString &section, const QString &key) const
     return value.left(MaxValueLength).trimmed();
 }
 
-bool IniFile::write(const QString &section, const QString &key, const QString &value) const
+bool IniFile::write(const QString &section,
+                    const QString &key,
+                    const QString &value,
+                    QString *error) const
 {
     QByteArrayList lines = readLines();
     const bool crlf = !lines.isEmpty() && lines.constFirst().endsWith('\r');
@@ -133,8 +136,12 @@ bool IniFile::write(const QString &section, const QString &key, const QString &v
 
     QSaveFile file(m_path);
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(lines.join('\n') + '\n');
-    return file.commit();
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(lines.join('\n') + '\n');
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = file.errorString();
+    return false;
 }

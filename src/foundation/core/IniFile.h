@@ -17,7 +17,11 @@ public:
 
     QString path() const { return m_path; }
     QString read(const QString &section, const QString &key) const;
-    bool write(const QString &section, const QString &key, const QString &value) const;
+    // False when the file cannot be written; error then says why.
+    bool write(const QString &section,
+               const QString &key,
+               const QString &value,
+               QString *error = nullptr) const;
 
 private:
     IniFile() = default;

@@ -11,9 +11,13 @@ QString ReadIniValue(const QString &section, const QString &key)
 
 bool WriteIniValue(const QString &section, const QString &key, const QString &value)
 {
-    const bool written = IniFile(ProgramFolder::path()).write(section, key, value);
+    const IniFile file(ProgramFolder::path());
+    QString error;
+    const bool written = file.write(section, key, value, &error);
     if (written)
         emit SettingsChanges::instance().written(section, key);
+    else
+        emit SettingsChanges::instance().writeFailed(section, key, file.path(), error);
     return written;
 }
 

@@ -1,10 +1,78 @@
 #include "DataFileRecovery.h"
 
+#include "Command.h"
 #include "CompanyDirectory.h"
+#include "DataFileBackup.h"
 #include "Dialogs.h"
+#include "RecoveryQuestion.h"
 #include "TableExists.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+const QString dataFileFilter = QStringLiteral("Orvan data files (*.db)");
+
+bool isDirectoryDatabase(const QString &file)
+{
+    try {
+        return TableExists(file, QStringLiteral("DRCOMP"));
+    } catch (const DbError &) {
+        return true; // a file SQLite cannot read is no data file either
+    }
+}
+
+void refuseDirectoryDatabase()
+{
+    Dialogs::message(QStringLiteral("Please select correct data file, Try Again later!"),
+                     QString(),
+                     Dialogs::Icon::Critical);
+}
+
+void useDefaultDataFile(CompanyDirectory &directory, qint64 companyRowId)
+{
+    const QString fallback = CompanyOpening::defaultDataFile();
+    if (!QFileInfo::exists(fallback))
+        CompanyOpening::createDataFile(fallback, false);
+    directory.setDataFile(companyRowId, fallback);
+}
+
+DataFileBackup::Copy copyAt(const DataFileBackup &backup, const QString &path)
+{
+    for (const DataFileBackup::Copy &copy : backup.copies()) {
+        if (QFileInfo(copy.path) == QFileInfo(path))
+            return copy;
+    }
+    return {path, QFileInfo(path).lastModified()};
+}
+
+void restoreBackup(const DataFileBackup &backup, const DataFileBackup::Copy &newest)
+{
+    const QString chosen = Dialogs::openFile(QStringLiteral("Restore Backup"),
+                                             dataFileFilter,
+                                             newest.path);
+    if (chosen.isEmpty())
+        return;
+    if (isDirectoryDatabase(chosen)) {
+        refuseDirectoryDatabase();
+        return;
+    }
+    const DataFileBackup::Copy copy = copyAt(backup, chosen);
+    const QString replaced = backup.restore(copy);
+    const QString kept = replaced.isEmpty() ? QStringLiteral("No file stood in its place.")
+                                            : QStringLiteral("The file it replaced is kept as %1.")
+                                                  .arg(QDir::toNativeSeparators(replaced));
+    Dialogs::message(QStringLiteral("The backup made on %1 is now the data file %2.\n%3\nWhat was "
+                                    "stored after the backup was made must be keyed in again.")
+                         .arg(copy.madeAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                              QDir::toNativeSeparators(backup.dataFile()),
+                              kept),
+                     QStringLiteral("Restore Backup"),
+                     Dialogs::Icon::Information);
+}
+
+} // namespace
 
 OpenCompanyResult OpenCompany(CompanyDirectory &directory, const QString &companyName)
 {
@@ -34,20 +102,11 @@ OpenCompanyResult OpenCompany(CompanyDirectory &directory, const QString &compan
 
 bool SelectDataFile(CompanyDirectory &directory, qint64 companyRowId)
 {
-    const QString file = Dialogs::openFile(QStringLiteral("Select Data File Name"),
-                                           QStringLiteral("Orvan data files (*.db)"));
+    const QString file = Dialogs::openFile(QStringLiteral("Select Data File Name"), dataFileFilter);
     if (file.isEmpty())
         return false;
-    bool isDirectory = true; // a file SQLite cannot read is no data file either
-    try {
-        isDirectory = TableExists(file, QStringLiteral("DRCOMP"));
-    } catch (const DbError &) {
-        // Unreadable: refused below as no data file, which is what the user needs to hear.
-    }
-    if (isDirectory) {
-        Dialogs::message(QStringLiteral("Please select correct data file, Try Again later!"),
-                         QString(),
-                         Dialogs::Icon::Critical);
+    if (isDirectoryDatabase(file)) {
+        refuseDirectoryDatabase();
         return false;
     }
     directory.setDataFile(companyRowId, file);
@@ -55,18 +114,36 @@ bool SelectDataFile(CompanyDirectory &directory, qint64 companyRowId)
     return true;
 }
 
-void RecoverDataFile(CompanyDirectory &directory, qint64 companyRowId, const DbError &error)
+void RecoverDataFile(CompanyDirectory &directory, const OpenCompanyResult &failed)
 {
-    const QString question = error.text()
-                             + QStringLiteral(";\n Click \"Yes\" if you like to "
-                                              "select Data File or else Click \"No\" "
-                                              "to continue with default Data ?");
-    if (Dialogs::question(question)) {
-        SelectDataFile(directory, companyRowId);
-        return;
+    RecoveryFacts facts;
+    facts.error = failed.error;
+    facts.companyName = failed.details.name;
+    facts.dataFile = failed.details.dataFile;
+    facts.defaultDataFile = CompanyOpening::defaultDataFile();
+    const DataFileBackup backup(facts.dataFile);
+    if (!facts.dataFile.isEmpty()) {
+        const QList<DataFileBackup::Copy> copies = backup.copies();
+        if (!copies.isEmpty())
+            facts.newestBackup = copies.first();
+        facts.backupFolder = backup.folder();
     }
-    const QString fallback = CompanyOpening::defaultDataFile();
-    if (!QFileInfo::exists(fallback))
-        CompanyOpening::createDataFile(fallback, false);
-    directory.setDataFile(companyRowId, fallback);
+    const RecoveryQuestion question = RecoveryQuestion::build(facts);
+    const RecoveryQuestion::Answer answer = question.answerAt(
+        Dialogs::choose(question.text, question.buttons));
+    Command::run([&] {
+        switch (answer) {
+        case RecoveryQuestion::Answer::SelectFile:
+            SelectDataFile(directory, failed.companyRowId);
+            return;
+        case RecoveryQuestion::Answer::DefaultFile:
+            useDefaultDataFile(directory, failed.companyRowId);
+            return;
+        case RecoveryQuestion::Answer::RestoreBackup:
+            restoreBackup(backup, *facts.newestBackup);
+            return;
+        case RecoveryQuestion::Answer::Cancel:
+            return;
+        }
+    });
 }

@@ -1,6 +1,7 @@
 #include "BillSettings.h"
 
 #include "DatabaseKeys.h"
+#include "DbError.h"
 #include "Numbers.h"
 #include "Settings.h"
 #include "SettingsChanges.h"
@@ -34,7 +35,15 @@ std::optional<BillSettings> &cache()
 BillSettings BillSettings::read()
 {
     BillSettings settings;
-    settings.taxRate = Money::fromText(ReadIniValue(DatabaseKeys::TaxRate));
+    try {
+        settings.taxRate = Money::fromText(ReadIniValue(DatabaseKeys::TaxRate));
+    } catch (DbError &error) {
+        throw DbError(error.number(),
+                      QStringLiteral("Tax % in System Parameters (%1/%2 in orvan.ini): %3")
+                          .arg(QLatin1String(DatabaseKeys::TaxRate.section),
+                               QLatin1String(DatabaseKeys::TaxRate.name),
+                               error.description()));
+    }
     settings.perPerson = Numbers::leadingWhole(ReadIniValue(DatabaseKeys::PerPerson));
     settings.taxOnAllItems = Numbers::leadingWhole(ReadIniValue(DatabaseKeys::TaxOnAllItems)) == 1;
     settings.referenceRequired = Numbers::leadingNumber(ReadIniValue(DatabaseKeys::RefError)) != 0;

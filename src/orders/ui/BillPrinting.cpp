@@ -3,32 +3,23 @@
 #include "AppState.h"
 #include "BillPrintQuery.h"
 #include "Command.h"
-#include "DatabaseKeys.h"
+#include "CounterPrinting.h"
 #include "DbError.h"
 #include "Dialogs.h"
 #include "MemoryRows.h"
-#include "Numbers.h"
 #include "OptionsKeys.h"
-#include "ProgramFolder.h"
 #include "Report.h"
 #include "ReportError.h"
 #include "ReportPrinter.h"
 #include "ReportWindow.h"
-#include "Settings.h"
 
 namespace BillPrinting {
 namespace {
 
-QString &printFile()
-{
-    static QString path;
-    return path;
-}
-
 std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
 {
-    std::shared_ptr<Report> report = Report::open(
-        ProgramFolder::filePath(QStringLiteral("Bill.rpt")));
+    std::shared_ptr<Report> report = CounterPrinting::open(QStringLiteral("Bill.rpt"),
+                                                           OptionsKeys::BillPrinter);
     const AppState &state = AppState::instance();
     QSqlQuery rows = BillPrintQuery::rows(db,
                                           {state.CompanyName,
@@ -36,16 +27,7 @@ std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
                                            state.CompanyAddress2,
                                            state.CompanyAddress3},
                                           billNumber);
-    report->discardSavedData();
     report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(rows)));
-    const QString printer = ReadIniValue(OptionsKeys::BillPrinter);
-    if (!printer.isEmpty())
-        ReportPrinter::select(*report,
-                              ReadIniValue(OptionsKeys::Driver),
-                              printer,
-                              ReadIniValue(OptionsKeys::Port));
-    if (!printFile().isEmpty())
-        report->setPrintToFile(printFile());
     return report;
 }
 
@@ -65,7 +47,7 @@ std::optional<DbError> tryPrint(const QSqlDatabase &db,
 {
     try {
         std::shared_ptr<Report> report = billReport(db, billNumber);
-        if (Numbers::leadingNumber(ReadIniValue(DatabaseKeys::Output)) != 0) {
+        if (CounterPrinting::goesToPrinter()) {
             ReportPrinter::print(*report);
             // Logged only once the print went out.
             InvoicePrintLog::write(db,
@@ -116,7 +98,7 @@ void logPrintsOf(ReportWindow *window)
 
 void setPrintToFile(const QString &pdfPath)
 {
-    printFile() = pdfPath;
+    CounterPrinting::setPrintToFile(pdfPath);
 }
 
 } // namespace BillPrinting

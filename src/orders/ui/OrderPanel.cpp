@@ -3,6 +3,7 @@
 #include "BillRules.h"
 #include "Clock.h"
 #include "Command.h"
+#include "DbError.h"
 #include "Dialogs.h"
 #include "LineGrid.h"
 #include "Numbers.h"
@@ -89,13 +90,13 @@ bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
 {
     m_tableCode = tableCode;
     m_tableName = tableName;
-    BillSettings::refresh(); // a table opened is the moment the switches are read again
     m_newTable->hide();
     startFromTablesOwnState();
     if (!applyGuestLookup())
         return false;
     bool hasOrder = false;
     const bool read = Command::run([&] {
+        BillSettings::refresh(); // a table opened is the moment the switches are read again
         OrderBook book(m_db);
         // The items as they are now: a line keyed here is billed at its item's rate of now.
         m_lines->setCatalogue(book.catalogue());
@@ -180,14 +181,27 @@ void OrderPanel::recompute()
 {
     if (m_settingFigures)
         return;
-    const BillRules rules(BillSettings::current());
-    const BillRules::PanelFigures figures = rules.panel(m_lines->nonTaxable(),
-                                                        m_lines->taxable(),
-                                                        Numbers::leadingWhole(m_persons->text()),
-                                                        Money::fromText(m_discountPercent->text()),
-                                                        Money::fromText(m_addPercent->text()),
-                                                        Money::fromText(m_tax->text()));
-    fillAmounts(figures.discount, figures.tax, figures.addOn);
+    try {
+        const BillRules rules(BillSettings::current());
+        const BillRules::PanelFigures figures = rules.panel(m_lines->nonTaxable(),
+                                                            m_lines->taxable(),
+                                                            Numbers::leadingWhole(m_persons->text()),
+                                                            Money::fromText(
+                                                                m_discountPercent->text()),
+                                                            Money::fromText(m_addPercent->text()),
+                                                            Money::fromText(m_tax->text()));
+        fillAmounts(figures.discount, figures.tax, figures.addOn);
+    } catch (const DbError &) {
+        showNoFigures(); // a figure beyond any amount: the commands refuse it when pressed
+    }
+}
+
+void OrderPanel::showNoFigures()
+{
+    m_settingFigures = true;
+    for (QLineEdit *box : {m_discountAmount, m_tax, m_addAmount, m_total})
+        box->clear();
+    m_settingFigures = false;
 }
 
 void OrderPanel::fillAmounts(const Money &discount, const Money &tax, const Money &addOn)
@@ -205,12 +219,16 @@ void OrderPanel::recomputeTotal()
     if (m_settingFigures)
         return;
     // Typed amounts change only the total shown; the bill takes the percentages.
-    const qint64 total = BillRules::total(m_lines->nonTaxable(),
-                                          m_lines->taxable(),
-                                          Money::fromText(m_tax->text()),
-                                          Money::fromText(m_discountAmount->text()),
-                                          Money::fromText(m_addAmount->text()));
-    m_total->setText(Money::fromWhole(total).format(2));
+    try {
+        const qint64 total = BillRules::total(m_lines->nonTaxable(),
+                                              m_lines->taxable(),
+                                              Money::fromText(m_tax->text()),
+                                              Money::fromText(m_discountAmount->text()),
+                                              Money::fromText(m_addAmount->text()));
+        m_total->setText(Money::fromWhole(total).format(2));
+    } catch (const DbError &) {
+        m_total->clear(); // no total rather than one that is wrong
+    }
 }
 
 void OrderPanel::creditClicked()

@@ -71,6 +71,7 @@ private:
     void showOrder(const TableOrder &order);
     void recompute();
     void recomputeTotal();
+    void showNoFigures();
     void fillAmounts(const Money &discount, const Money &tax, const Money &addOn);
     void accountChosen();
     void creditClicked();

@@ -3,18 +3,29 @@
 #include <QSqlError>
 
 namespace {
-// SQLite result codes that mean "this file cannot serve as a database here".
+// SQLite result codes; extended codes keep the primary code in the low byte.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
 constexpr int SqliteReadOnly = 8;
+constexpr int SqliteCorrupt = 11;
 constexpr int SqliteCantOpen = 14;
 constexpr int SqliteNotADb = 26;
+
+// The primary SQLite code of a number, or -1 for the program's own numbers (the report engine's
+// 205xx, the money range's 20401), whose low byte would otherwise read as an engine code.
+int primaryCode(int number)
+{
+    return number > 0 && number < 0x4000 ? number & 0xff : -1;
+}
 } // namespace
 
-DbError::DbError(int number, QString description)
+DbError::DbError(int number, QString description, QString file)
     : m_number(number)
     , m_description(std::move(description))
+    , m_file(std::move(file))
 {}
 
-DbError DbError::fromSql(const QSqlError &error)
+DbError DbError::fromSql(const QSqlError &error, const QString &file)
 {
     bool ok = false;
     int number = error.nativeErrorCode().toInt(&ok);
@@ -23,7 +34,7 @@ DbError DbError::fromSql(const QSqlError &error)
         description = error.driverText();
     if (!ok)
         number = -1;
-    return DbError(number, description);
+    return DbError(number, description, file);
 }
 
 QString DbError::text(const QString &separator) const
@@ -33,6 +44,25 @@ QString DbError::text(const QString &separator) const
 
 bool DbError::isCannotOpen() const
 {
-    const int primary = m_number & 0xff; // extended codes keep the primary code in the low byte
-    return primary == SqliteCantOpen || primary == SqliteNotADb || primary == SqliteReadOnly;
+    const int primary = primaryCode(m_number);
+    return primary == SqliteCantOpen || primary == SqliteNotADb || primary == SqliteReadOnly
+           || primary == SqliteCorrupt;
+}
+
+bool DbError::isLocked() const
+{
+    const int primary = primaryCode(m_number);
+    return primary == SqliteBusy || primary == SqliteLocked
+           || m_description.contains(QLatin1String("database is locked"));
+}
+
+bool DbError::isDamaged() const
+{
+    return primaryCode(m_number) == SqliteCorrupt
+           || m_description.contains(QLatin1String("malformed"));
+}
+
+bool DbError::isReadOnly() const
+{
+    return primaryCode(m_number) == SqliteReadOnly;
 }

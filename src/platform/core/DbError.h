@@ -6,23 +6,34 @@ class QSqlError;
 
 // A failure of a database step, carried up to the command that shows it. The number is the
 // engine's own (SQLite's result code), so messages read "number  description" as users expect.
+// Failures of SQL statements also carry the file they were sent to, so that a message can say
+// which data file is locked, damaged or read-only.
 class DbError
 {
 public:
     DbError() = default;
-    DbError(int number, QString description);
-    static DbError fromSql(const QSqlError &error);
+    DbError(int number, QString description, QString file = QString());
+    static DbError fromSql(const QSqlError &error, const QString &file = QString());
 
     int number() const { return m_number; }
     QString description() const { return m_description; }
+    QString file() const { return m_file; }
+    void setFile(const QString &file) { m_file = file; }
 
     // "number" + separator + "description": the forms differ by screen (one, two or three blanks)
     QString text(const QString &separator = QStringLiteral("  ")) const;
 
     // The data file cannot be found, opened, written or is no database at all.
     bool isCannotOpen() const;
+    // Another program holds a lock on the file ("database is locked").
+    bool isLocked() const;
+    // The file is damaged ("database disk image is malformed").
+    bool isDamaged() const;
+    // The file or its folder cannot be written.
+    bool isReadOnly() const;
 
 private:
     int m_number = 0;
     QString m_description;
+    QString m_file;
 };

@@ -1,16 +1,36 @@
 #include "Money.h"
 
+#include "DbError.h"
 #include "Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // Products of two amounts need more than 64 bits before they are rounded back.
 __extension__ typedef __int128 Wide;
 
+constexpr qint64 largestUnits = std::numeric_limits<qint64>::max();
+
+[[noreturn]] void refuse(const QString &what)
+{
+    throw DbError(Money::OutOfRange,
+                  QStringLiteral("Amount out of range: %1 goes beyond the largest amount, %2")
+                      .arg(what, Money::largest()));
+}
+
+// The units of a result, refused when they do not fit. The range is the same both ways, so
+// that every amount can be negated.
+qint64 fitted(Wide units, const QString &what)
+{
+    if (units > largestUnits || units < -Wide(largestUnits))
+        refuse(what);
+    return qint64(units);
+}
+
 // numerator / denominator, rounded to the nearest whole, ties to even; denominator > 0.
-qint64 divideHalfEven(Wide numerator, Wide denominator)
+Wide divideHalfEven(Wide numerator, Wide denominator)
 {
     Wide quotient = numerator / denominator;
     Wide remainder = numerator % denominator;
@@ -20,7 +40,7 @@ qint64 divideHalfEven(Wide numerator, Wide denominator)
     const bool up = twice > denominator || (twice == denominator && quotient % 2 != 0);
     if (up)
         quotient += numerator < 0 ? -1 : 1;
-    return qint64(quotient);
+    return quotient;
 }
 
 qint64 powerOfTen(int exponent)
@@ -31,11 +51,25 @@ qint64 powerOfTen(int exponent)
     return result;
 }
 
+QString operation(Money left, const char *sign, const QString &right)
+{
+    return left.format(4) + u' ' + QString::fromUtf8(sign) + u' ' + right;
+}
+
 } // namespace
+
+Money Money::fromWhole(qint64 whole)
+{
+    return Money(fitted(Wide(whole) * Scale, QString::number(whole)));
+}
 
 Money Money::fromDouble(double value)
 {
-    return Money(qint64(std::nearbyint(value * Scale)));
+    const double scaled = value * Scale;
+    // 2^63 is the first double past the range; anything not finite is no amount either.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9223372036854775808.0)
+        refuse(QString::number(value, 'g', 17));
+    return Money(fitted(Wide(std::nearbyint(scaled)), QString::number(value, 'g', 17)));
 }
 
 Money Money::fromText(const QString &text)
@@ -46,65 +80,95 @@ Money Money::fromText(const QString &text)
     const qsizetype point = digits.indexOf(u'.');
     const QString whole = point < 0 ? digits : digits.left(point);
     QString fraction = point < 0 ? QString() : digits.mid(point + 1);
+    Wide wholeValue = 0;
+    for (const QChar digit : whole) {
+        wholeValue = wholeValue * 10 + (digit.unicode() - u'0');
+        if (wholeValue > largestUnits / Scale + 1)
+            refuse(plain);
+    }
     // Up to 18 significant fraction digits are kept for the rounding; more cannot matter.
     fraction.truncate(18);
-    const qint64 wholeUnits = whole.toLongLong() * Scale;
     const qint64 fractionValue = fraction.isEmpty() ? 0 : fraction.toLongLong();
-    const qint64 fractionUnits = divideHalfEven(Wide(fractionValue) * Scale,
-                                                powerOfTen(int(fraction.size())));
-    const qint64 units = wholeUnits + fractionUnits;
-    return Money(negative ? -units : units);
+    const Wide fractionUnits = divideHalfEven(Wide(fractionValue) * Scale,
+                                              powerOfTen(int(fraction.size())));
+    const Wide units = wholeValue * Scale + fractionUnits;
+    return Money(fitted(negative ? -units : units, plain));
+}
+
+QString Money::largest()
+{
+    return Money(largestUnits).format(4);
+}
+
+Money Money::operator+(Money other) const
+{
+    return Money(fitted(Wide(m_units) + other.m_units, operation(*this, "+", other.format(4))));
+}
+
+Money Money::operator-(Money other) const
+{
+    return Money(fitted(Wide(m_units) - other.m_units, operation(*this, "-", other.format(4))));
+}
+
+Money Money::operator-() const
+{
+    return Money(-m_units); // the range is symmetric: every amount has its negative
 }
 
 Money &Money::operator+=(Money other)
 {
-    m_units += other.m_units;
+    *this = *this + other;
     return *this;
 }
 
 Money &Money::operator-=(Money other)
 {
-    m_units -= other.m_units;
+    *this = *this - other;
     return *this;
 }
 
 Money Money::times(Money factor) const
 {
-    return Money(divideHalfEven(Wide(m_units) * factor.m_units, Scale));
+    return Money(fitted(divideHalfEven(Wide(m_units) * factor.m_units, Scale),
+                        operation(*this, "×", factor.format(4))));
 }
 
 Money Money::percent(Money percentage) const
 {
-    return Money(divideHalfEven(Wide(m_units) * percentage.m_units, Wide(Scale) * 100));
+    return Money(fitted(divideHalfEven(Wide(m_units) * percentage.m_units, Wide(Scale) * 100),
+                        operation(*this, "×", percentage.format(4) + QStringLiteral(" %"))));
 }
 
 Money Money::dividedBy(qint64 divisor) const
 {
+    if (divisor == 0)
+        refuse(operation(*this, "/", QStringLiteral("0")));
     if (divisor < 0)
-        return Money(divideHalfEven(-Wide(m_units), -Wide(divisor)));
-    return Money(divideHalfEven(m_units, divisor));
+        return Money(fitted(divideHalfEven(-Wide(m_units), -Wide(divisor)),
+                            operation(*this, "/", QString::number(divisor))));
+    return Money(qint64(divideHalfEven(m_units, divisor)));
 }
 
 qint64 Money::roundedWhole() const
 {
-    return divideHalfEven(m_units, Scale);
+    return qint64(divideHalfEven(m_units, Scale));
 }
 
 Money Money::roundedTo(int decimals) const
 {
     const qint64 step = powerOfTen(4 - qBound(0, decimals, 4));
-    return Money(divideHalfEven(m_units, step) * step);
+    return Money(fitted(divideHalfEven(m_units, step) * step, format(4)));
 }
 
 QString Money::format(int decimals) const
 {
     decimals = qBound(0, decimals, 4);
     const qint64 step = powerOfTen(4 - decimals);
-    const qint64 scaled = divideHalfEven(m_units, step); // value × 10^decimals
-    const qint64 magnitude = scaled < 0 ? -scaled : scaled;
+    const Wide scaled = divideHalfEven(m_units, step); // value × 10^decimals
+    const Wide magnitude = scaled < 0 ? -scaled : scaled;
     const qint64 unit = powerOfTen(decimals);
-    QString text = QString::number(magnitude / unit);
+    QString text = QString::number(qint64(magnitude / unit));
     if (decimals > 0)
-        text += u'.' + QString::number(magnitude % unit).rightJustified(decimals, u'0');
+        text += u'.' + QString::number(qint64(magnitude % unit)).rightJustified(decimals, u'0');
     return scaled < 0 ? u'-' + text : text;
 }

@@ -6,24 +6,32 @@
 
 // A fixed-point amount with four decimal places, like a currency type. Products and shares are
 // rounded to four places, and every rounding goes half to the even neighbour.
+//
+// An amount that does not fit (beyond ±922337203685477.5807) is refused: the operation throws a
+// DbError numbered OutOfRange that names the amount, so the command stops and stores nothing,
+// rather than going on with an amount that wrapped round or stuck at the limit.
 class Money
 {
 public:
     static constexpr qint64 Scale = 10000;
+    static constexpr int OutOfRange = 20401;
 
     constexpr Money() = default;
     static constexpr Money fromUnits(qint64 units) { return Money(units); }
-    static Money fromWhole(qint64 whole) { return Money(whole * Scale); }
+    static Money fromWhole(qint64 whole);
     static Money fromDouble(double value);
     static Money fromText(const QString &text); // the leading number of the text, 0 when none
+
+    // The largest amount there is, as text: for messages that give a range.
+    static QString largest();
 
     qint64 units() const { return m_units; }
     double toDouble() const { return double(m_units) / Scale; }
     bool isZero() const { return m_units == 0; }
 
-    Money operator+(Money other) const { return Money(m_units + other.m_units); }
-    Money operator-(Money other) const { return Money(m_units - other.m_units); }
-    Money operator-() const { return Money(-m_units); }
+    Money operator+(Money other) const;
+    Money operator-(Money other) const;
+    Money operator-() const;
     Money &operator+=(Money other);
     Money &operator-=(Money other);
     auto operator<=>(const Money &) const = default;

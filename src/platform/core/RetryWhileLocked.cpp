@@ -2,20 +2,14 @@
 
 #include "DbError.h"
 
-namespace {
-constexpr int SqliteBusy = 5;
-constexpr int SqliteLocked = 6;
-} // namespace
-
 bool IsLockedError(const DbError &error)
 {
-    return error.number() == SqliteBusy || error.number() == SqliteLocked
-           || error.description().contains(QLatin1String("database is locked"));
+    return error.isLocked();
 }
 
-bool RetryWhileLocked(const std::function<void()> &step,
+bool RunRetryingLocks(const std::function<void()> &step,
                       int silentRetries,
-                      const std::function<bool()> &askRetry)
+                      const std::function<bool(const DbError &lock)> &askRetry)
 {
     int failures = 0;
     for (;;) {
@@ -24,11 +18,24 @@ bool RetryWhileLocked(const std::function<void()> &step,
             return true;
         } catch (const DbError &error) {
             if (!IsLockedError(error))
-                return false;
+                throw;
             if (++failures <= silentRetries)
                 continue;
-            if (!askRetry())
+            if (!askRetry(error))
                 return false;
         }
+    }
+}
+
+bool RetryWhileLocked(const std::function<void()> &step,
+                      int silentRetries,
+                      const std::function<bool()> &askRetry)
+{
+    try {
+        return RunRetryingLocks(step, silentRetries, [&askRetry](const DbError &) {
+            return askRetry();
+        });
+    } catch (const DbError &) {
+        return false; // the caller asked only about locks; any other failure ends the steps
     }
 }

@@ -11,5 +11,12 @@ bool RetryWhileLocked(const std::function<void()> &step,
                       int silentRetries,
                       const std::function<bool()> &askRetry);
 
+// The same for a command that shows its own failures: askRetry sees the lock (to name the file),
+// and any failure other than a lock goes on up to the caller. Returns true when the step
+// succeeded, false when the user gave up waiting for the lock.
+bool RunRetryingLocks(const std::function<void()> &step,
+                      int silentRetries,
+                      const std::function<bool(const DbError &lock)> &askRetry);
+
 // SQLite's "database is locked" and "database table is locked".
 bool IsLockedError(const DbError &error);

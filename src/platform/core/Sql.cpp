@@ -1,19 +1,51 @@
 #include "Sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <atomic>
 
 namespace Sql {
+namespace {
+
+std::atomic<quint64> writes{0};
+
+template<typename Handle>
+Handle *handleOf(const QVariant &value)
+{
+    return value.isValid() && value.constData() ? *static_cast<Handle *const *>(value.constData())
+                                                : nullptr;
+}
+
+// A statement that changed the file while no transaction was open was committed by itself.
+bool wasStoredAlone(const QSqlDatabase &db, const QSqlQuery &query)
+{
+    if (!db.driver() || !query.result())
+        return false;
+    auto *connection = handleOf<sqlite3>(db.driver()->handle());
+    auto *statement = handleOf<sqlite3_stmt>(query.result()->handle());
+    return connection && statement && !sqlite3_stmt_readonly(statement)
+           && sqlite3_get_autocommit(connection);
+}
+
+} // namespace
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(statement))
-        throw DbError::fromSql(query.lastError());
+        throw DbError::fromSql(query.lastError(), filePath(db));
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError::fromSql(query.lastError());
+        throw DbError::fromSql(query.lastError(), filePath(db));
+    if (wasStoredAlone(db, query))
+        noteStoredWrite();
     return query;
 }
 
@@ -35,6 +67,25 @@ void execScript(const QSqlDatabase &db, const QString &script)
         if (!statement.trimmed().isEmpty())
             exec(db, statement);
     }
+}
+
+QString filePath(const QSqlDatabase &db)
+{
+    const QString name = db.databaseName();
+    if (!name.startsWith(QLatin1String("file:")))
+        return name;
+    const QString encoded = name.mid(5).section(u'?', 0, 0);
+    return QUrl::fromPercentEncoding(encoded.toUtf8());
+}
+
+quint64 storedWrites()
+{
+    return writes.load();
+}
+
+void noteStoredWrite()
+{
+    ++writes;
 }
 
 } // namespace Sql

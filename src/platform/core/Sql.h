@@ -8,7 +8,8 @@
 #include <QVariantList>
 
 // Statements with bound parameters that throw DbError on failure, so that a command of several
-// steps reads as the steps and reports the first failure in one place.
+// steps reads as the steps and reports the first failure in one place. A failure names the file
+// of the connection it was sent on.
 namespace Sql {
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
@@ -18,5 +19,14 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariant
 
 // Several statements separated by semicolons (a script without parameters).
 void execScript(const QSqlDatabase &db, const QString &script);
+
+// The file a connection works on, also when it was opened by a "file:" URI.
+QString filePath(const QSqlDatabase &db);
+
+// How many writes this program has made lasting so far: statements that changed a file outside a
+// transaction, and committed transactions. A command that fails compares it with the count at
+// its start to tell the user whether anything of it was stored.
+quint64 storedWrites();
+void noteStoredWrite();
 
 } // namespace Sql

@@ -23,4 +23,5 @@ void TransactionGuard::commit()
 {
     Sql::exec(m_db, QStringLiteral("COMMIT"));
     m_open = false;
+    Sql::noteStoredWrite();
 }

@@ -5,7 +5,9 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQueue>
+#include <QRegularExpression>
 
 namespace Dialogs {
 namespace {
@@ -29,9 +31,13 @@ QString titleOrProgramName(const QString &title)
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
-QVariant nextAnswer(Kind kind, const QString &text, const QString &title, Icon icon = Icon::None)
+QVariant nextAnswer(Kind kind,
+                    const QString &text,
+                    const QString &title,
+                    Icon icon = Icon::None,
+                    const QStringList &buttons = {})
 {
-    script().calls.append({kind, text, title, icon});
+    script().calls.append({kind, text, title, icon, buttons});
     if (script().answers.isEmpty()) {
         qWarning("Dialogs: no scripted answer for \"%s\"", qPrintable(text));
         // A command that asks until it gets an answer would never end in a test that forgot
@@ -105,6 +111,35 @@ bool question(const QString &text, const QString &title)
     return box.exec() == QMessageBox::Yes;
 }
 
+int choose(const QString &text, const QStringList &buttons, const QString &title, Icon icon)
+{
+    const QString shownTitle = titleOrProgramName(title);
+    const int wayOut = int(buttons.size()) - 1;
+    if (script().active) {
+        const QVariant answer = nextAnswer(Kind::Choice, text, shownTitle, icon, buttons);
+        const int index = answer.typeId() == QMetaType::Int
+                              ? answer.toInt()
+                              : int(buttons.indexOf(answer.toString()));
+        return index >= 0 && index <= wayOut ? index : wayOut;
+    }
+    QMessageBox box(boxIcon(icon),
+                    shownTitle,
+                    text,
+                    QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QList<QAbstractButton *> shown;
+    for (int i = 0; i <= wayOut; ++i)
+        shown.append(box.addButton(buttons[i],
+                                   i == wayOut ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    if (!shown.isEmpty()) {
+        box.setDefaultButton(qobject_cast<QPushButton *>(shown.constFirst()));
+        box.setEscapeButton(shown.constLast());
+    }
+    box.exec();
+    const int index = int(shown.indexOf(box.clickedButton()));
+    return index >= 0 ? index : wayOut;
+}
+
 QString input(const QString &prompt, const QString &title, const QString &defaultText)
 {
     return inputOrCancel(prompt, title, defaultText).value_or(QString());
@@ -140,6 +175,25 @@ QString openFile(const QString &title, const QString &filter, const QString &fil
     QFileDialog dialog(QApplication::activeWindow(), title, fileName, filter);
     dialog.setFileMode(allowNew ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString saveFile(const QString &title, const QString &filter, const QString &fileName)
+{
+    if (script().active)
+        return nextAnswer(Kind::SaveFile, title, title).toString();
+    QFileDialog dialog(QApplication::activeWindow(), title, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The suffix of the filter chosen, for a name typed without one.
+    const auto takeSuffix = [&dialog](const QString &chosenFilter) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        dialog.setDefaultSuffix(pattern.match(chosenFilter).captured(1));
+    };
+    takeSuffix(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -17,6 +18,13 @@ void message(const QString &text, const QString &title = QString(), Icon icon = 
 
 // Yes/No; true only for Yes.
 bool question(const QString &text, const QString &title = QString());
+
+// A message with buttons of the caller's captions; returns the index of the button pressed.
+// Escape and the window's close button press the last one, which is the way out ("Cancel").
+int choose(const QString &text,
+           const QStringList &buttons,
+           const QString &title = QString(),
+           Icon icon = Icon::Question);
 
 // The typed text; the empty text when cancelled.
 QString input(const QString &prompt,
@@ -36,9 +44,13 @@ QString openFile(const QString &title,
                  const QString &fileName = QString(),
                  bool allowNew = false);
 
+// The path to save to, the chooser's button saying Save and asking before a file is replaced;
+// the empty text when cancelled. A name typed without an extension gets the chosen filter's.
+QString saveFile(const QString &title, const QString &filter, const QString &fileName = QString());
+
 // --- scripting, for tests -------------------------------------------------------------------
 
-enum class Kind { Message, Question, Input, OpenFile, Other };
+enum class Kind { Message, Question, Input, OpenFile, SaveFile, Other, Choice };
 
 struct Call
 {
@@ -46,11 +58,13 @@ struct Call
     QString text;
     QString title;
     Icon icon = Icon::None;
+    QStringList buttons = {}; // Choice: the captions offered
 };
 
 // While scripted no dialog is shown: questions, input boxes and file choosers take the next
 // queued answer (a bool, or a QString; a missing answer counts as No or Cancel) and every call
-// is recorded.
+// is recorded. A choice takes the caption of the button to press (or its index); a missing or
+// unknown one presses the last button.
 void setScripted(bool scripted);
 void queueAnswer(const QVariant &answer);
 int pendingAnswers();

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace {
@@ -42,10 +44,14 @@ bool EnterAsTab::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != m_screen->window() || !m_screen->isAncestorOf(widget))
         return false;
-    if (isExempt(widget))
+    // Only the control with the focus: an Enter it left unused (a grid's) travels on to its
+    // parents, and must not turn into a Tab there.
+    if (widget != QApplication::focusWidget() || isExempt(widget))
         return false;
-    // A focused button is pressed, as everyone expects of Enter on a button.
-    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+    // A focused button is pressed, as everyone expects of Enter on a button; a check box or an
+    // option button is passed like any box, its tick left as it is.
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    if (button && !qobject_cast<QCheckBox *>(widget) && !qobject_cast<QRadioButton *>(widget)) {
         button->click();
         return true;
     }

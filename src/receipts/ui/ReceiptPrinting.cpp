@@ -2,43 +2,25 @@
 
 #include "AppState.h"
 #include "Command.h"
-#include "DatabaseKeys.h"
+#include "CounterPrinting.h"
 #include "Dialogs.h"
 #include "MemoryRows.h"
-#include "Numbers.h"
 #include "OptionsKeys.h"
-#include "ProgramFolder.h"
 #include "ReceiptPrintQuery.h"
 #include "Report.h"
 #include "ReportPrinter.h"
 #include "ReportWindow.h"
-#include "Settings.h"
 
 namespace ReceiptPrinting {
 namespace {
 
-QString &printFile()
-{
-    static QString path;
-    return path;
-}
-
 std::shared_ptr<Report> receiptReport(const QSqlDatabase &db, qint64 receiptCode)
 {
-    std::shared_ptr<Report> report = Report::open(
-        ProgramFolder::filePath(QStringLiteral("RcptMulti.rpt")));
-    const QString printer = ReadIniValue(OptionsKeys::ReceiptPrinter);
-    if (!printer.isEmpty())
-        ReportPrinter::select(*report,
-                              ReadIniValue(OptionsKeys::Driver),
-                              printer,
-                              ReadIniValue(OptionsKeys::Port));
+    std::shared_ptr<Report> report = CounterPrinting::open(QStringLiteral("RcptMulti.rpt"),
+                                                           OptionsKeys::ReceiptPrinter);
     QSqlQuery rows = ReceiptPrintQuery::rows(db, receiptCode);
-    report->discardSavedData();
     report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(rows)));
     report->setText(QStringLiteral("CompanyName"), AppState::instance().CompanyName);
-    if (!printFile().isEmpty())
-        report->setPrintToFile(printFile());
     return report;
 }
 
@@ -56,7 +38,7 @@ bool print(const QSqlDatabase &db, qint64 receiptCode)
                                  .arg(receiptCode));
             return;
         }
-        if (Numbers::leadingNumber(ReadIniValue(DatabaseKeys::Output)) != 0) {
+        if (CounterPrinting::goesToPrinter()) {
             ReportPrinter::print(*report);
             shown = true;
             // Counted only once the print went out.
@@ -71,7 +53,7 @@ bool print(const QSqlDatabase &db, qint64 receiptCode)
 
 void setPrintToFile(const QString &pdfPath)
 {
-    printFile() = pdfPath;
+    CounterPrinting::setPrintToFile(pdfPath);
 }
 
 } // namespace ReceiptPrinting

@@ -2,6 +2,8 @@
 
 #include "Rights.h"
 
+#include <algorithm>
+
 namespace {
 
 using Menu = MenuEntry::Menu;
@@ -135,6 +137,20 @@ QString codeFor(Menu menu, int position, int lastFile, int lastHouseKeeping)
     return number < 0 ? QString() : QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
+// Items added after the codes were handed out. They carry no code and leave the others' codes
+// alone: the codes that follow from the places are those the users' stored rights hold, and a
+// new House Keeping item counted in would move every report's code.
+QList<MenuEntry> laterEntries(int lastHouseKeeping)
+{
+    MenuEntry backup;
+    backup.menu = Menu::HouseKeeping;
+    backup.position = lastHouseKeeping + 1;
+    backup.caption = QStringLiteral("&Backup Data File");
+    backup.command = Command::OpenScreen;
+    backup.formName = QStringLiteral("frmBackup");
+    return {backup};
+}
+
 QList<MenuEntry> buildTable()
 {
     TableBuilder builder;
@@ -149,9 +165,15 @@ QList<MenuEntry> buildTable()
         const bool privileged = entry.formName == QLatin1String("frmSyspara")
                                 || entry.formName.startsWith(QLatin1String("frmExport"));
         entry.superUserOnly = privileged;
-        entry.hidden = entry.formName.startsWith(QLatin1String("frmExport"));
         if (!entry.isSeparator())
             entry.code = codeFor(entry.menu, entry.position, lastFile, lastHouseKeeping);
+    }
+    // Each menu's entries stay together, in menu order.
+    for (const MenuEntry &later : laterEntries(lastHouseKeeping)) {
+        const auto after = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry &e) {
+            return e.menu > later.menu;
+        });
+        entries.insert(after, later);
     }
     return entries;
 }

@@ -10,6 +10,10 @@ namespace {
 
 const QString scheme = QStringLiteral("pbkdf2-sha256");
 constexpr int iterations = 100000;
+// A row from the file may ask for any number of rounds: more than MaximumRounds is refused rather
+// than computed, so that a tampered or damaged row cannot hold the logon for minutes. Three times
+// ours leaves room to raise the rounds later and costs about a second (ours take a third of one).
+static_assert(MaximumRounds == 3 * iterations);
 constexpr int hashLength = 32;
 
 QByteArray derive(const QString &password, const QByteArray &salt, int rounds)
@@ -55,8 +59,9 @@ bool matches(const QString &stored, const QString &typed)
     const QStringList parts = value.split(u'$');
     if (parts.size() != 4)
         return false;
-    const int rounds = parts[1].toInt();
-    if (rounds <= 0)
+    bool isNumber = false;
+    const int rounds = parts[1].toInt(&isNumber);
+    if (!isNumber || rounds <= 0 || rounds > MaximumRounds)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());

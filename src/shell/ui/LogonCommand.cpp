@@ -1,12 +1,18 @@
 #include "LogonCommand.h"
 
 #include "AppState.h"
+#include "BackupCommand.h"
+#include "Clock.h"
 #include "Command.h"
+#include "DamagedFiles.h"
 #include "DataFile.h"
+#include "DataFileBackup.h"
 #include "DataFileRecovery.h"
 #include "DatabaseKeys.h"
 #include "Dialogs.h"
+#include "OpeningAdvice.h"
 #include "PasswordStore.h"
+#include "RetryWhileLocked.h"
 #include "Settings.h"
 #include "UserKeys.h"
 #include "UserStore.h"
@@ -19,31 +25,50 @@ LogonCommand::LogonCommand(CompanyDirectory *directory, DbError directoryError)
 LogonCommand::Outcome LogonCommand::run(const LogonRequest &request)
 {
     OpenCompanyResult opened;
-    const Outcome outcome = openCompany(request, opened);
+    Outcome outcome = openCompany(request, opened);
     if (outcome != Outcome::SignedIn)
         return outcome;
-    return checkUser(request, opened);
+    outcome = checkUser(request, opened);
+    if (outcome != Outcome::SignedIn)
+        return outcome;
+    if (!backUpForTheDay(opened)) {
+        DataFile::close(opened.connection);
+        RecoverDataFile(*m_directory, opened);
+        return Outcome::Stay;
+    }
+    keepLogon(request);
+    WriteIniValue(DatabaseKeys::Company, QString::number(request.companyPosition));
+    signIn(request, opened, *m_user);
+    return Outcome::SignedIn;
 }
 
 LogonCommand::Outcome LogonCommand::openCompany(const LogonRequest &request,
                                                 OpenCompanyResult &opened)
 {
     if (!m_directory)
-        return fail(m_directoryError);
-    opened = OpenCompany(*m_directory, request.companyName);
+        return fail(m_directoryError,
+                    OpeningAdvice::forDirectory(m_directoryError, request.directoryPath));
+    // Another program's lock: asked whether to wait on, naming the file, instead of ending.
+    const bool unlocked = RunRetryingLocks(
+        [&] {
+            opened = OpenCompany(*m_directory, request.companyName);
+            if (opened.status == OpenCompanyResult::Status::Locked)
+                throw opened.error;
+        },
+        0,
+        &Command::askRetryLocked);
+    if (!unlocked)
+        return Outcome::Stay;
     switch (opened.status) {
     case OpenCompanyResult::Status::Opened:
         return Outcome::SignedIn;
     case OpenCompanyResult::Status::Stopped:
     case OpenCompanyResult::Status::UnknownCompany: // OpenCompany has said so already
     case OpenCompanyResult::Status::NoDataFile:
+    case OpenCompanyResult::Status::Locked:
         return Outcome::Stay;
     case OpenCompanyResult::Status::NeedsRecovery:
-        try {
-            RecoverDataFile(*m_directory, opened.companyRowId, opened.error);
-        } catch (const DbError &error) {
-            return fail(error);
-        }
+        RecoverDataFile(*m_directory, opened);
         return Outcome::Stay;
     case OpenCompanyResult::Status::Failed:
         break;
@@ -53,30 +78,65 @@ LogonCommand::Outcome LogonCommand::openCompany(const LogonRequest &request,
 
 LogonCommand::Outcome LogonCommand::checkUser(const LogonRequest &request, OpenCompanyResult &opened)
 {
-    std::optional<UserRow> user;
+    m_user.reset();
+    bool unlocked = false;
     try {
-        UserStore users(opened.connection);
-        if (!users.hasTable()) {
-            const QString password = UserStore::defaultPassword();
-            users.createWithDefaultUser(password);
-            Dialogs::message(QStringLiteral("New User File Created with Default User ID ORVAN "
-                                            "Password ")
-                             + password);
-        }
-        user = users.signIn(request.userId, request.password);
-    } catch (const DbError &error) {
+        unlocked = RunRetryingLocks([&] { m_user = findUser(request, opened.connection); },
+                                    0,
+                                    &Command::askRetryLocked);
+    } catch (DbError &error) {
         DataFile::close(opened.connection);
-        return fail(error);
+        if (!error.isCannotOpen())
+            return fail(error);
+        // Damage or a lost write permission met at the users' table: the file needs recovering.
+        opened.error = error;
+        RecoverDataFile(*m_directory, opened);
+        return Outcome::Stay;
     }
-    if (!user) {
+    if (!unlocked) {
+        DataFile::close(opened.connection);
+        return Outcome::Stay;
+    }
+    if (!m_user) {
         DataFile::close(opened.connection);
         Dialogs::message(QStringLiteral("Access denied Username/Password do not match"));
         return Outcome::WrongPassword;
     }
-    keepLogon(request);
-    WriteIniValue(DatabaseKeys::Company, QString::number(request.companyPosition));
-    signIn(request, opened, *user);
     return Outcome::SignedIn;
+}
+
+std::optional<UserRow> LogonCommand::findUser(const LogonRequest &request,
+                                              const QSqlDatabase &connection)
+{
+    UserStore users(connection);
+    if (!users.hasTable()) {
+        const QString password = UserStore::defaultPassword();
+        users.createWithDefaultUser(password);
+        Dialogs::message(QStringLiteral("New User File Created with Default User ID ORVAN "
+                                        "Password ")
+                         + password);
+    }
+    return users.signIn(request.userId, request.password);
+}
+
+bool LogonCommand::backUpForTheDay(OpenCompanyResult &opened)
+{
+    const DataFileBackup backup(opened.details.dataFile);
+    if (!backup.isDue(Clock::today()))
+        return true;
+    try {
+        BackupCommand::make(backup);
+    } catch (const DbError &error) {
+        if (!error.isDamaged()) {
+            BackupCommand::showFailure(backup, error);
+            return true; // the counter can work without the day's copy; it was told why
+        }
+        // The copy failed its check: the data file itself is damaged.
+        DamagedFiles::mark(backup.dataFile());
+        opened.error = error;
+        return false;
+    }
+    return true;
 }
 
 void LogonCommand::keepLogon(const LogonRequest &request)
@@ -120,8 +180,11 @@ void LogonCommand::signIn(const LogonRequest &request,
         DataFile::close(previous);
 }
 
-LogonCommand::Outcome LogonCommand::fail(const DbError &error)
+LogonCommand::Outcome LogonCommand::fail(const DbError &error, const QString &advice)
 {
-    Command::showFailure(error, Command::Form::NumberedOneBlank);
+    const QString text = Command::failureText(error, Command::Form::NumberedOneBlank);
+    Dialogs::message(advice.isEmpty() ? text : text + QStringLiteral("\n\n") + advice);
+    if (error.isDamaged())
+        DamagedFiles::mark(error.file());
     return Outcome::EndProgram;
 }

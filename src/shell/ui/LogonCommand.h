@@ -1,15 +1,17 @@
 #pragma once
 
 #include "DbError.h"
+#include "UserStore.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CompanyDirectory;
 struct OpenCompanyResult;
-struct UserRow;
 
 // What the logon screen hands to its OK command.
 struct LogonRequest
@@ -23,9 +25,12 @@ struct LogonRequest
     bool savePassword = false;
 };
 
-// The logon's OK: opens the chosen company, checks the user against loguser (creating it with
-// the default super user when the file has none), keeps or forgets the saved logon, and only
-// then replaces AppState. A failed logon leaves AppState and the open connection as they were.
+// The logon's OK: opens the chosen company (checking the file), checks the user against loguser
+// (creating it with the default super user when the file has none), makes the day's backup at
+// the first logon of the day, keeps or forgets the saved logon, and only then replaces AppState.
+// A failed logon leaves AppState and the open connection as they were. A data file locked by
+// another program is offered again (Retry/Cancel); one that is missing, damaged or read-only
+// leads to the recovery question; neither ends the program.
 class LogonCommand
 {
 public:
@@ -47,11 +52,16 @@ public:
 private:
     Outcome openCompany(const LogonRequest &request, OpenCompanyResult &opened);
     Outcome checkUser(const LogonRequest &request, OpenCompanyResult &opened);
+    static std::optional<UserRow> findUser(const LogonRequest &request,
+                                           const QSqlDatabase &connection);
+    // False when the day's copy found the data file damaged (opened.error says how).
+    static bool backUpForTheDay(OpenCompanyResult &opened);
     static void keepLogon(const LogonRequest &request);
     void signIn(const LogonRequest &request, OpenCompanyResult &opened, const UserRow &user);
-    static Outcome fail(const DbError &error);
+    static Outcome fail(const DbError &error, const QString &advice = QString());
 
     CompanyDirectory *m_directory;
     DbError m_directoryError;
     std::function<void()> m_beforeSignIn;
+    std::optional<UserRow> m_user;
 };

@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "LogonCommand.h"
+#include "OpeningAdvice.h"
 #include "PasswordStore.h"
 #include "ProgramEnd.h"
 #include "Settings.h"
@@ -154,7 +155,8 @@ void LogonScreen::buildCompanyList()
     } catch (const DbError &error) {
         m_directory.reset();
         m_directoryError = error;
-        Command::showFailure(error);
+        Dialogs::message(Command::failureText(error) + QStringLiteral("\n\n")
+                         + OpeningAdvice::forDirectory(error, m_directoryPath));
     }
 }
 

@@ -131,6 +131,13 @@ void TestReportEngine::formats_data()
                                     << "Table 4";
     QTest::addRow("not a date") << QVariant("later") << "dd/MM/yyyy"
                                 << "later";
+    // A format that does not apply shows the value as it is, not a made-up number.
+    QTest::addRow("number format on a name") << QVariant("Mr Rao") << "#0.00"
+                                             << "Mr Rao";
+    QTest::addRow("number format on a date") << QVariant("2024-03-05") << "#0.00"
+                                             << "2024-03-05";
+    QTest::addRow("beyond money's range") << QVariant(1e20) << "#0.00"
+                                          << "100000000000000000000.00";
 }
 
 void TestReportEngine::formats()
@@ -194,6 +201,36 @@ void TestReportEngine::badLayoutsAreRefusedWithTheirLine_data()
     QTest::addRow("page number in body")
         << "[report footer]\n${PageNumber}\n"
         << int(ReportError::UnknownField) << "shown only in the page header or footer";
+    // A layout is text anyone may edit: nothing in it may run the reader out of stack.
+    QTest::addRow("deeply nested expression")
+        << "[detail]\n${" + QString(40, '(') + "amount" + QString(40, ')') + "}\n"
+        << int(ReportError::LayoutMalformed) << "nested deeper than 32 levels";
+    QTest::addRow("very long expression")
+        << "[detail]\n${" + QString("amount+").repeated(200) + "1}\n"
+        << int(ReportError::LayoutMalformed) << "longer than 1000 characters";
+    QTest::addRow("deeply nested tables")
+        << "[detail]\n" + QString("<table><tr><td>").repeated(20) + "\n"
+        << int(ReportError::LayoutMalformed) << "[detail]: tables are nested deeper than 16";
+    QTest::addRow("cell width") << "[detail columns]\nwide | left | ${billno}\n"
+                                << int(ReportError::LayoutMalformed)
+                                << "line 2: \"wide\" is no width";
+    QTest::addRow("cell line") << "[detail columns]\n20mm left ${billno}\n"
+                               << int(ReportError::LayoutMalformed)
+                               << "line 2: a cell is \"width | alignment | text\"";
+    QTest::addRow("band written twice")
+        << "[detail]\n<p>x</p>\n[detail columns]\n* | left | y\n"
+        << int(ReportError::LayoutMalformed)
+        << "line 3: [detail columns] is a second form of the band [detail]";
+    QTest::addRow("unknown group field") << "[group header nosuch]\n<p>x</p>\n"
+                                         << int(ReportError::UnknownField)
+                                         << "[group header nosuch]: the report's data has no field";
+    QTest::addRow("margins wider than the paper")
+        << "[page]\npaper = A5\nmargins = 75\n[detail]\n${billno}\n"
+        << int(ReportError::LayoutMalformed) << "leave no room on the paper (148 × 210 mm)";
+    QTest::addRow("page header taller than the page")
+        << "[page]\npaper = A5\n[page header columns]\n* | left | Logo | picture height=250\n"
+           "[detail]\n${billno}\n"
+        << int(ReportError::LayoutMalformed) << "leave no room on the page";
 }
 
 void TestReportEngine::badLayoutsAreRefusedWithTheirLine()
@@ -287,20 +324,23 @@ void TestReportEngine::mailHandsTheFileToXdgEmail()
     const QString attachment = folder.filePath("Ledger.rtf");
     salesReport(2)->mail(Report::Format::Rtf,
                          attachment,
-                         {"owner@example.com; accounts@example.com",
+                         {"owner@example.com; -accounts@example.com",
                           "cc@example.com",
                           "Daily sale",
                           "Today's sale"});
-    QStringList expected = {"--cc",
+    // An address starting with "-" stays the value of its option, never an option of its own.
+    QStringList expected = {"--to",
+                            "owner@example.com",
+                            "--to",
+                            "-accounts@example.com",
+                            "--cc",
                             "cc@example.com",
                             "--subject",
                             "Daily sale",
                             "--body",
                             "Today's sale",
                             "--attach",
-                            attachment,
-                            "owner@example.com",
-                            "accounts@example.com"};
+                            attachment};
     QCOMPARE(QString::fromUtf8(folder.readFile("arguments.txt")).split('\n', Qt::SkipEmptyParts),
              expected);
     QVERIFY(QFile::exists(attachment)); // the mail program reads it after we return
@@ -346,6 +386,12 @@ void TestReportEngine::billLayoutPrintsTheBill()
     QVERIFY(text.contains("Filter Coffee 1 30.00 30.00"));
     QVERIFY(text.contains("Tax 11.25"));
     QVERIFY(text.contains("Total " + sampleBillTotal()));
+
+    // Mailed as rich text, a bill on a roll gets pages a word processor can show.
+    report->exportTo(Report::Format::Rtf, folder.filePath("bill.rtf"));
+    const QString rtf = QString::fromLatin1(folder.readFile("bill.rtf"));
+    QVERIFY(rtf.contains(paper ? "\\paperw11906\\paperh16838" : "\\paperw4535\\paperh16838"));
+    QVERIFY(rtfText(rtf).contains("Total " + sampleBillTotal()));
 }
 
 void TestReportEngine::receiptLayoutListsItsLines()

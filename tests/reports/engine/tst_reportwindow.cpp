@@ -7,8 +7,11 @@
 #include "PdfText.h"
 #include "Report.h"
 #include "ReportError.h"
+#include "ReportView.h"
 #include "ReportWindow.h"
 #include "SampleBill.h"
+#include "ScreenOpener.h"
+#include "ScreenRegistry.h"
 #include "Sql.h"
 #include "TestFolder.h"
 
@@ -16,9 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 class TestReportWindow : public QObject
@@ -28,6 +35,10 @@ private slots:
     void init();
     void cleanup();
     void printAnnouncesTheReportsTag();
+    void exportAsksWhereToSave_data();
+    void exportAsksWhereToSave();
+    void aLongReportShowsTheAskedPage();
+    void aBillComesToTheFrontWhole();
     void designerCancelDoesNothing();
     void designerShowsAndSavesALayout();
     void designerReportsFilesItCannotUse();
@@ -92,6 +103,101 @@ void TestReportWindow::printAnnouncesTheReportsTag()
         QString::number(ReportError::UnknownPrinter) + "  "));
 }
 
+void TestReportWindow::exportAsksWhereToSave_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addRow("pdf") << "bill.pdf"
+                         << "bill.pdf" << QByteArray("%PDF");
+    QTest::addRow("no extension") << "bill"
+                                  << "bill.pdf" << QByteArray("%PDF");
+    QTest::addRow("rich text") << "bill.rtf"
+                               << "bill.rtf" << QByteArray("{\\rtf1");
+    QTest::addRow("cancel") << ""
+                            << "" << QByteArray();
+}
+
+void TestReportWindow::exportAsksWhereToSave()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    ReportWindow window;
+    window.setReport(billReport(m_folder->filePath("printed.pdf")), "Invoice - 125");
+    Dialogs::queueAnswer(answer.isEmpty() ? QString() : m_folder->filePath(answer));
+    QTest::mouseClick(window.findChild<QPushButton *>("cmdExport"), Qt::LeftButton);
+    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].kind, Dialogs::Kind::SaveFile); // its button says Save
+    QCOMPARE(calls[0].title, QStringLiteral("Export"));
+    if (!written.isEmpty())
+        QVERIFY(m_folder->readFile(written).startsWith(start));
+    QCOMPARE(QDir(m_folder->path()).entryList({"bill*"}).size(), written.isEmpty() ? 0 : 1);
+}
+
+void TestReportWindow::aLongReportShowsTheAskedPage()
+{
+    auto rows = std::make_shared<MemoryRows>(QStringList{"billno", "amount"});
+    for (int row = 0; row < 5000; ++row)
+        rows->append({row + 1, 10.5});
+    auto report = Report::fromText("[detail columns]\n* | left | Bill ${billno}\n"
+                                   "[page footer columns]\n* | right | Page ${PageNumber}\n");
+    report->setData(rows);
+    ReportWindow window;
+    window.resize(1000, 700);
+    window.show();
+    window.setReport(report);
+    auto *view = window.findChild<ReportView *>("Viewer");
+    QVERIFY(view->pageCount() >= 1); // shown at once, the rest counted while the window waits
+    auto *page = window.findChild<QSpinBox *>("txtPage");
+    page->selectAll();
+    QTest::keyClicks(page, "40");
+    QTest::keyClick(page, Qt::Key_Enter);
+    QCOMPARE(view->currentPage(), 39);
+    QVERIFY(view->pageCount() >= 40);
+    window.setZoomPercent(200); // a zoom keeps the page in view
+    QCOMPARE(view->currentPage(), 39);
+    QTRY_VERIFY(view->isCounted());
+    QCOMPARE(window.findChild<QLabel *>("lblPages")->text(),
+             QString("of %1").arg(view->pageCount()));
+    QCOMPARE(Dialogs::takeCalls().size(), 0);
+}
+
+// Inside the main window a bill shown on screen comes in front of the screen that printed it,
+// whole, even when that screen takes the focus back as its command ends (the order panel
+// closing after Prepare Bill).
+void TestReportWindow::aBillComesToTheFrontWhole()
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    ScreenOpener opener(&area);
+    auto *other = new QLineEdit;
+    ScreenRegistry::instance().add("frmOther", {[other] { return other; }, false, false});
+    ScreenRegistry::instance().add("frmPrint", {[] { return new ReportWindow; }, false, false});
+    ScreenRegistry::instance().setOpener([&](const QString &name) { return opener.open(name); });
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    opener.open("frmOther");
+
+    ReportWindow *window = ReportWindow::showReport("Report",
+                                                    billReport(m_folder->filePath("b.pdf")),
+                                                    "Invoice - 125");
+    other->setFocus(); // the caller's screen takes the focus back
+    auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    QVERIFY(frame);
+    QTRY_COMPARE(area.activeSubWindow(), frame);
+    QCOMPARE(frame->geometry(), QRect(QPoint(0, 0), area.viewport()->size()));
+    QVERIFY(!frame->isMaximized());
+    QVERIFY(!qobject_cast<QMdiSubWindow *>(other->parentWidget())->isMaximized());
+    // A one-page bill is shown whole, and put away with Escape.
+    QCOMPARE(window->view()->fit(), ReportView::Fit::Page);
+    QTest::keyClick(window->view(), Qt::Key_Escape);
+    QTRY_COMPARE(area.subWindowList().size(), 1);
+    ScreenRegistry::instance().setOpener(nullptr);
+    area.closeAllSubWindows();
+}
+
 void TestReportWindow::designerCancelDoesNothing()
 {
     DocumentDesigner designer;
@@ -122,7 +228,8 @@ void TestReportWindow::designerShowsAndSavesALayout()
 
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, "<p>${nosuchfunction(1)}</p>");
-    QTRY_VERIFY(status->text().contains("unknown function nosuchfunction()"));
+    QTRY_VERIFY2(status->text().contains("unknown function nosuchfunction()"),
+                 qPrintable(status->text()));
     QTest::mouseClick(designer.findChild<QPushButton *>("cmdSave"), Qt::LeftButton);
     QVERIFY(QString::fromUtf8(m_folder->readFile("Bill.rpt")).endsWith("${nosuchfunction(1)}</p>"));
     QVERIFY(Dialogs::takeCalls().size() == 1); // only the file dialog

@@ -1,21 +1,19 @@
 #include "Report.h"
 
-#include "ReportComposer.h"
 #include "ReportError.h"
-#include "ReportRenderer.h"
+#include "ReportPages.h"
 #include "ReportRows.h"
-#include "RtfWriter.h"
+#include "ReportRtf.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QSaveFile>
-#include <QTextDocument>
 
 Report::Report(ReportLayout layout)
-    : m_layout(std::move(layout))
-    , m_paper(m_layout.paper)
-    , m_orientation(m_layout.orientation)
+    : m_layout(std::make_shared<const ReportLayout>(std::move(layout)))
+    , m_paper(m_layout->paper)
+    , m_orientation(m_layout->orientation)
 {}
 
 std::shared_ptr<Report> Report::open(const QString &layoutPath)
@@ -32,6 +30,7 @@ void Report::discardSavedData()
 {
     m_rows.reset();
     m_texts.clear();
+    m_pictures.clear();
 }
 
 void Report::setData(std::shared_ptr<const ReportRows> rows)
@@ -44,9 +43,20 @@ void Report::setText(const QString &name, const QString &value)
     m_texts.insert(name.toLower(), value);
 }
 
-QHash<QString, QString> Report::texts() const
+void Report::setPicture(const QString &name, const QPicture &drawing)
 {
-    return m_texts;
+    ReportPicture picture;
+    picture.name = name;
+    picture.drawing = drawing;
+    m_pictures.insert(name.toLower(), picture);
+}
+
+void Report::setPicture(const QString &name, const QImage &image)
+{
+    ReportPicture picture;
+    picture.name = name;
+    picture.image = image;
+    m_pictures.insert(name.toLower(), picture);
 }
 
 void Report::setPrinterName(const QString &name)
@@ -57,7 +67,7 @@ void Report::setPrinterName(const QString &name)
 
 QString Report::printerName() const
 {
-    return m_printer.isEmpty() ? m_layout.printer : m_printer;
+    return m_printer.isEmpty() ? m_layout->printer : m_printer;
 }
 
 void Report::setPaperSize(int code)
@@ -88,14 +98,21 @@ int Report::orientation() const
 
 QPageLayout Report::pageLayout() const
 {
-    const ReportComposer composer(m_layout, m_rows.get(), texts());
-    return ReportRenderer(composer, m_layout, m_paper, m_orientation).pageLayout();
+    return QPageLayout(PaperCodes::pageSize(m_paper),
+                       m_paper.isRoll() ? QPageLayout::Portrait : m_orientation,
+                       m_layout->margins,
+                       QPageLayout::Millimeter);
+}
+
+std::unique_ptr<ReportPages> Report::pages() const
+{
+    return std::make_unique<ReportPages>(
+        ReportPages::Source{m_layout, m_rows, m_texts, m_pictures, m_paper, m_orientation});
 }
 
 int Report::render(QPagedPaintDevice *device) const
 {
-    const ReportComposer composer(m_layout, m_rows.get(), texts());
-    return ReportRenderer(composer, m_layout, m_paper, m_orientation).paint(device);
+    return pages()->render(device);
 }
 
 void Report::checkWritable(const QString &path)
@@ -112,33 +129,28 @@ void Report::exportTo(Format format, const QString &path) const
 {
     checkWritable(path);
     if (format == Format::Pdf) {
+        auto laidOut = pages();
         QPdfWriter writer(path);
         writer.setCreator(QStringLiteral("Orvan"));
-        writer.setTitle(QFileInfo(m_layout.fileName).completeBaseName());
-        render(&writer);
+        writer.setTitle(QFileInfo(m_layout->fileName).completeBaseName());
+        writer.setResolution(1200);
+        laidOut->render(&writer);
         return;
     }
+    // A roll has no length of its own; A4's serves a word processor.
+    QPageLayout page = pageLayout();
+    if (m_paper.isRoll())
+        page.setPageSize(PaperCodes::pageSize(m_paper, 297));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf()) < 0 || !file.commit()) {
+    if (file.open(QIODevice::WriteOnly))
+        ReportRtf::write(file,
+                         {m_layout, m_rows, m_texts, m_pictures, m_paper, m_orientation},
+                         page);
+    if (file.error() != QFileDevice::NoError || !file.commit()) {
         throw ReportError(ReportError::FileNotWritable,
                           QStringLiteral("Cannot write the file %1: %2")
                               .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-}
-
-QByteArray Report::rtf() const
-{
-    const ReportComposer composer(m_layout, m_rows.get(), texts());
-    const ReportComposer::PageNumbers marks{QString(QChar(RtfWriter::PageNumberMark)),
-                                            QString(QChar(RtfWriter::PageCountMark))};
-    QTextDocument header;
-    header.setHtml(composer.pageHeader(marks));
-    QTextDocument body;
-    body.setHtml(composer.body());
-    QTextDocument footer;
-    footer.setHtml(composer.pageFooter(marks));
-    return RtfWriter(pageLayout(), m_layout.fontFamily, m_layout.fontSize)
-        .write(header, body, footer);
 }
 
 void Report::mail(Format format, const QString &path, const MailMessage &message) const

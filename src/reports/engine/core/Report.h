@@ -2,6 +2,7 @@
 
 #include "ReportLayout.h"
 #include "ReportMailer.h"
+#include "ReportPicture.h"
 
 #include <QHash>
 #include <QPageLayout>
@@ -10,11 +11,12 @@
 #include <memory>
 
 class QPagedPaintDevice;
+class ReportPages;
 class ReportRows;
 
-// One report: a layout file with the data bound to it, the named texts set on it and the printer
-// chosen for it. Every operation that fails throws ReportError (a DbError), whose number and
-// description the calling screen shows.
+// One report: a layout file with the data bound to it, the named texts and pictures set on it
+// and the printer chosen for it. Every operation that fails throws ReportError (a DbError),
+// whose number and description the calling screen shows.
 //
 //   auto report = Report::open(ProgramFolder::filePath("Bill.rpt"));
 //   report->discardSavedData();
@@ -34,13 +36,17 @@ public:
     static std::shared_ptr<Report> fromText(const QString &layoutText,
                                             const QString &fileName = QString());
 
-    const ReportLayout &layout() const { return m_layout; }
+    const ReportLayout &layout() const { return *m_layout; }
 
-    // Drops the bound rows and the texts set, as before binding new data.
+    // Drops the bound rows, the texts and the pictures set, as before binding new data.
     void discardSavedData();
     void setData(std::shared_ptr<const ReportRows> rows);
     const ReportRows *data() const { return m_rows.get(); }
     void setText(const QString &name, const QString &value);
+    // A picture a band shows by name (a cell with the style "picture", or <img src="name">):
+    // a chart drawn into a QPicture stays sharp on paper; an image serves as well.
+    void setPicture(const QString &name, const QPicture &drawing);
+    void setPicture(const QString &name, const QImage &image);
 
     // The printer chosen for this report by name (a CUPS queue), unchecked: ReportPrinter::select
     // checks it against the printers there are. An empty name keeps the layout's own printer.
@@ -53,31 +59,32 @@ public:
     int paperSize() const { return m_paper.code; }
     void setOrientation(int code);
     int orientation() const;
+    bool isRoll() const { return m_paper.isRoll(); }
 
     // Prints go to this PDF file instead of a printer (no printer on the machine, and tests).
     void setPrintToFile(const QString &pdfPath) { m_printToFile = pdfPath; }
     QString printToFile() const { return m_printToFile; }
-    // Paints every page on the device (a PDF writer, a printer, the viewer's preview).
+    // Paints every page on the device (a PDF writer, a printer); returns the number of pages.
     int render(QPagedPaintDevice *device) const;
+    // The report laid out on pages, counted as they are asked for: what a viewer shows.
+    std::unique_ptr<ReportPages> pages() const;
+    // The first page's paper and margins (a roll at its least length).
     QPageLayout pageLayout() const;
 
     void exportTo(Format format, const QString &path) const;
     // Exports to the file, then hands it to the mail program; the file stays in place.
     void mail(Format format, const QString &path, const MailMessage &message) const;
 
-private:
-    explicit Report(ReportLayout layout);
-    QHash<QString, QString> texts() const;
-    QByteArray rtf() const;
-
-public:
     // Throws ReportError when the file cannot be written.
     static void checkWritable(const QString &path);
 
 private:
-    ReportLayout m_layout;
+    explicit Report(ReportLayout layout);
+
+    std::shared_ptr<const ReportLayout> m_layout;
     std::shared_ptr<const ReportRows> m_rows;
-    QHash<QString, QString> m_texts;
+    QHash<QString, QString> m_texts; // keys in lower case
+    ReportPictures m_pictures;
     QString m_printer;
     PaperCodes::Paper m_paper;
     QPageLayout::Orientation m_orientation;

@@ -28,6 +28,8 @@ QStringList addresses(const QString &list)
 QStringList arguments(const MailMessage &message, const QString &attachment)
 {
     QStringList arguments;
+    for (const QString &address : addresses(message.to))
+        arguments << QStringLiteral("--to") << address;
     for (const QString &address : addresses(message.cc))
         arguments << QStringLiteral("--cc") << address;
     if (!message.subject.isEmpty())
@@ -35,7 +37,6 @@ QStringList arguments(const MailMessage &message, const QString &attachment)
     if (!message.body.isEmpty())
         arguments << QStringLiteral("--body") << message.body;
     arguments << QStringLiteral("--attach") << attachment;
-    arguments << addresses(message.to);
     return arguments;
 }
 

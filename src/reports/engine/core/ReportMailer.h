@@ -14,7 +14,10 @@ struct MailMessage
 
 namespace ReportMailer {
 
-// The arguments given to xdg-email, in its order: --cc, --subject, --body, --attach, then To.
+// The arguments given to xdg-email: --to and --cc per address, --subject, --body, --attach.
+// Every address is the value of its option, never an argument of its own: xdg-email would
+// read an address starting with "-" as an option (and knows no "--" to stop that), and a bare
+// "mailto:" argument would reach the mail program unencoded, attachments and all.
 QStringList arguments(const MailMessage &message, const QString &attachment);
 
 // Throws ReportError when xdg-email is missing or reports a failure.

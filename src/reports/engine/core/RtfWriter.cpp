@@ -1,5 +1,9 @@
 #include "RtfWriter.h"
 
+#include "LayoutUnits.h"
+
+#include <QBuffer>
+#include <QIODevice>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
@@ -35,44 +39,107 @@ QString characterFormat(const QTextCharFormat &format, qreal defaultSize)
 
 } // namespace
 
-RtfWriter::RtfWriter(QPageLayout page, QString fontFamily, qreal fontSize)
-    : m_page(std::move(page))
+RtfWriter::RtfWriter(QIODevice &out, QPageLayout page, QString fontFamily, qreal fontSize)
+    : m_out(out)
+    , m_page(std::move(page))
     , m_fontFamily(std::move(fontFamily))
     , m_fontSize(fontSize)
 {}
 
-QByteArray RtfWriter::write(const QTextDocument &header,
-                            const QTextDocument &body,
-                            const QTextDocument &footer) const
+void RtfWriter::put(const QString &rtf)
+{
+    m_out.write(rtf.toLatin1()); // every character beyond ASCII is written as \uN already
+}
+
+void RtfWriter::begin()
 {
     const QSizeF paper = m_page.fullRect(QPageLayout::Millimeter).size();
     const QMarginsF margins = m_page.margins(QPageLayout::Millimeter);
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
-                                 "{\\fonttbl{\\f0\\fswiss %1;}}\n")
-                      .arg(escaped(m_fontFamily));
-    // A roll has no length of its own; A4's serves a word processor.
-    const qreal length = paper.height() > 2 * paper.width() ? 297 : paper.height();
-    rtf += QStringLiteral("\\paperw%1\\paperh%2\\margl%3\\margr%4\\margt%5\\margb%6\\fs%7\n")
-               .arg(twips(paper.width()))
-               .arg(twips(length))
-               .arg(twips(margins.left()))
-               .arg(twips(margins.right()))
-               .arg(twips(margins.top()))
-               .arg(twips(margins.bottom()))
-               .arg(qRound(m_fontSize * 2));
-    if (!header.isEmpty()) {
-        rtf += QStringLiteral("{\\header ");
-        writeFrame(rtf, header.rootFrame(), false);
-        rtf += QStringLiteral("}\n");
+    put(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss %1;}}\n")
+            .arg(escaped(m_fontFamily)));
+    put(QStringLiteral("\\paperw%1\\paperh%2\\margl%3\\margr%4\\margt%5\\margb%6\\fs%7\n")
+            .arg(twips(paper.width()))
+            .arg(twips(paper.height()))
+            .arg(twips(margins.left()))
+            .arg(twips(margins.right()))
+            .arg(twips(margins.top()))
+            .arg(twips(margins.bottom()))
+            .arg(qRound(m_fontSize * 2)));
+}
+
+void RtfWriter::beginHeader()
+{
+    put(QStringLiteral("{\\header "));
+}
+
+void RtfWriter::beginFooter()
+{
+    put(QStringLiteral("{\\footer "));
+}
+
+void RtfWriter::endHeaderOrFooter()
+{
+    put(QStringLiteral("}\n"));
+}
+
+void RtfWriter::end()
+{
+    put(QStringLiteral("}\n"));
+}
+
+void RtfWriter::document(const QTextDocument &document)
+{
+    QString rtf;
+    writeFrame(rtf, document.rootFrame(), false);
+    put(rtf);
+}
+
+void RtfWriter::cellRow(const QList<Cell> &cells, bool ruleAbove, bool ruleBelow)
+{
+    if (cells.isEmpty()) {
+        // A row of nothing but its rule: a paragraph with a line.
+        if (ruleAbove || ruleBelow)
+            put(QStringLiteral("\\pard\\plain\\brdrb\\brdrs\\brdrw10\\fs4 \\par\n"));
+        return;
     }
-    if (!footer.isEmpty()) {
-        rtf += QStringLiteral("{\\footer ");
-        writeFrame(rtf, footer.rootFrame(), false);
-        rtf += QStringLiteral("}\n");
+    QString rtf = QStringLiteral("\\trowd\\trgaph60");
+    for (const Cell &cell : cells) {
+        if (ruleAbove)
+            rtf += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10");
+        if (ruleBelow)
+            rtf += QStringLiteral("\\clbrdrb\\brdrs\\brdrw10");
+        rtf += QStringLiteral("\\cellx%1").arg(qRound(cell.right * 1440 / LayoutUnits::DotsPerInch));
     }
-    writeFrame(rtf, body.rootFrame(), false);
-    rtf += QStringLiteral("}\n");
-    return rtf.toLatin1(); // every character beyond ASCII is written as \uN already
+    rtf += u'\n';
+    for (const Cell &cell : cells) {
+        rtf += QStringLiteral("\\pard\\plain\\intbl") + alignment(cell.alignment) + u' ';
+        if (!cell.picture.isNull()) {
+            rtf += picture(cell.picture, cell.pictureSize);
+        } else {
+            QTextCharFormat format;
+            format.setFont(cell.font);
+            format.setFontPointSize(cell.points);
+            rtf += u'{' + characterFormat(format, m_fontSize) + escaped(cell.text) + u'}';
+        }
+        rtf += QStringLiteral("\\cell\n");
+    }
+    rtf += QStringLiteral("\\row\n\\pard\n");
+    put(rtf);
+}
+
+QString RtfWriter::picture(const QImage &image, const QSizeF &size)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const auto twipsOf = [](qreal units) { return qRound(units * 1440 / LayoutUnits::DotsPerInch); };
+    return QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\n")
+               .arg(image.width())
+               .arg(image.height())
+               .arg(twipsOf(size.width()))
+               .arg(twipsOf(size.height()))
+           + QString::fromLatin1(png.toHex()) + QStringLiteral("}");
 }
 
 void RtfWriter::writeFrame(QString &rtf, const QTextFrame *frame, bool inTable) const

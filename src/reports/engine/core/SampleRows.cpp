@@ -1,6 +1,6 @@
 #include "SampleRows.h"
 
-#include "ReportComposer.h"
+#include "LayoutFields.h"
 #include "ReportLayout.h"
 
 #include <QDate>
@@ -18,13 +18,13 @@ int groupIndex(const ReportLayout &layout, const QString &field, int row)
     return row;
 }
 
-QVariant sampleValue(const ReportComposer::Fields &fields, const QString &field, int index)
+QVariant sampleValue(const LayoutFields &fields, const QString &field, int index)
 {
-    if (fields.numericFields.contains(field, Qt::CaseInsensitive))
+    if (fields.numeric.contains(field, Qt::CaseInsensitive))
         return 10.5 * (index + 1);
-    if (fields.dateFields.contains(field, Qt::CaseInsensitive))
+    if (fields.dates.contains(field, Qt::CaseInsensitive))
         return QDate(2024, 1, 1).addDays(index).toString(Qt::ISODate);
-    if (fields.timeFields.contains(field, Qt::CaseInsensitive))
+    if (fields.times.contains(field, Qt::CaseInsensitive))
         return QStringLiteral("12:%1:00").arg(index % 60, 2, 10, QLatin1Char('0'));
     return QStringLiteral("%1 %2").arg(field).arg(index + 1);
 }
@@ -33,7 +33,7 @@ QVariant sampleValue(const ReportComposer::Fields &fields, const QString &field,
 
 std::shared_ptr<MemoryRows> forLayout(const ReportLayout &layout, int rowCount)
 {
-    const ReportComposer::Fields fields = ReportComposer::fieldsOf(layout);
+    const LayoutFields fields = LayoutFields::of(layout);
     auto rows = std::make_shared<MemoryRows>(fields.all);
     for (int row = 0; row < rowCount; ++row) {
         QVariantList values;

@@ -1,8 +1,10 @@
 #include "DocumentDesigner.h"
 
 #include "Dialogs.h"
+#include "FillMainArea.h"
 #include "Report.h"
 #include "ReportError.h"
+#include "ReportView.h"
 #include "SampleRows.h"
 
 #include <QCloseEvent>
@@ -13,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
@@ -27,7 +27,6 @@ constexpr int RefreshDelayMilliseconds = 400;
 
 DocumentDesigner::DocumentDesigner(QWidget *parent)
     : QWidget(parent)
-    , m_previewPrinter(std::make_unique<QPrinter>(QPrinter::ScreenResolution))
 {
     setObjectName(QStringLiteral("frmDesg"));
     setWindowTitle(QStringLiteral("Report"));
@@ -37,9 +36,11 @@ DocumentDesigner::DocumentDesigner(QWidget *parent)
     m_editor->setObjectName(QStringLiteral("txtLayout"));
     m_editor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_preview = new QPrintPreviewWidget(m_previewPrinter.get(), design);
+    m_preview = new ReportView(design);
     m_preview->setObjectName(QStringLiteral("Preview"));
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &DocumentDesigner::paintPreview);
+    connect(m_preview, &ReportView::failed, this, [this](const DbError &error) {
+        m_status->setText(error.text());
+    });
     design->setStretchFactor(0, 1);
     design->setStretchFactor(1, 1);
 
@@ -148,6 +149,16 @@ bool DocumentDesigner::keepChanges()
     return saveLayout();
 }
 
+// A layout and its preview side by side need the room of the whole main window.
+void DocumentDesigner::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        QTimer::singleShot(0, this, [this] { fillMainArea(this); });
+    }
+}
+
 void DocumentDesigner::closeEvent(QCloseEvent *event)
 {
     if (keepChanges())
@@ -164,22 +175,10 @@ void DocumentDesigner::refreshPreview()
     try {
         auto report = Report::fromText(m_editor->toPlainText(), QFileInfo(m_fileName).fileName());
         report->setData(SampleRows::forLayout(report->layout()));
-        m_report = report;
         m_status->clear();
-        m_preview->updatePreview();
+        m_preview->setReport(report);
     } catch (const DbError &error) {
         // While the user types, a half-written line is no reason for a message box.
-        m_status->setText(error.text());
-    }
-}
-
-void DocumentDesigner::paintPreview(QPrinter *printer)
-{
-    if (!m_report)
-        return;
-    try {
-        m_report->render(printer);
-    } catch (const DbError &error) {
         m_status->setText(error.text());
     }
 }

@@ -3,14 +3,10 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
-
 class QLabel;
 class QPlainTextEdit;
-class QPrintPreviewWidget;
-class QPrinter;
 class QTimer;
-class Report;
+class ReportView;
 
 // frmDesg, the document designer: a layout file (*.rpt) in a text editor beside a live preview
 // filled with sample rows for the fields the layout reads; Save writes the file back.
@@ -30,19 +26,18 @@ public slots:
     bool saveLayout();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void refreshPreview();
-    void paintPreview(QPrinter *printer);
     bool keepChanges();
     QWidget *buildButtons();
 
     QPlainTextEdit *m_editor = nullptr;
-    std::unique_ptr<QPrinter> m_previewPrinter;
-    QPrintPreviewWidget *m_preview = nullptr;
+    ReportView *m_preview = nullptr;
     QLabel *m_status = nullptr;
     QTimer *m_refresh = nullptr;
-    std::shared_ptr<Report> m_report;
     QString m_fileName;
+    bool m_placed = false;
 };

@@ -1,0 +1,94 @@
+#include "TallyBills.h"
+
+#include "Sql.h"
+
+namespace {
+
+// One row per bill. A bill counts as posted when every line carries the mark, so a bill is
+// never split in two by lines that differ in it.
+const QString billSums = QStringLiteral(
+    "SELECT bill.billno, bill.bdate, customer.cuname, "
+    "SUM(COALESCE(bill.amount, 0) + COALESCE(bill.amount1, 0)), SUM(COALESCE(bill.stax, 0)), "
+    "SUM(COALESCE(bill.disc, 0)), MIN(CASE WHEN COALESCE(bill.posted, 0) = 0 THEN 0 ELSE 1 END) "
+    "FROM bill JOIN customer ON bill.customer = customer.cucode ");
+const QString billGroups = QStringLiteral(
+    " GROUP BY bill.billno, bill.bdate, customer.cuname, bill.customer ");
+
+Money money(const QVariant &value)
+{
+    return Money::fromDouble(value.toDouble());
+}
+
+TallyBill readBill(const QSqlQuery &query)
+{
+    TallyBill bill;
+    bill.billNo = query.value(0).toLongLong();
+    bill.date = QDate::fromString(query.value(1).toString(), Qt::ISODate);
+    bill.customerName = query.value(2).toString();
+    bill.amount = money(query.value(3));
+    bill.tax = money(query.value(4));
+    bill.discount = money(query.value(5));
+    bill.posted = query.value(6).toInt() != 0;
+    return bill;
+}
+
+} // namespace
+
+TallyBills::TallyBills(const QSqlDatabase &db)
+    : m_db(db)
+{}
+
+QList<TallyBill> TallyBills::list(const ExportPeriod &period, bool withPosted) const
+{
+    const QString having = withPosted
+                               ? QString()
+                               : QStringLiteral("HAVING MIN(CASE WHEN COALESCE(bill.posted, 0) = 0 "
+                                                "THEN 0 ELSE 1 END) = 0 ");
+    QSqlQuery query = Sql::exec(m_db,
+                                billSums + QStringLiteral("WHERE bill.bdate BETWEEN ? AND ?")
+                                    + billGroups + having
+                                    + QStringLiteral("ORDER BY bill.bdate, bill.billno"),
+                                {period.fromIso(), period.toIso()});
+    QList<TallyBill> bills;
+    while (query.next())
+        bills.append(readBill(query));
+    return bills;
+}
+
+QList<TallyVoucher> TallyBills::vouchers(qint64 billNo) const
+{
+    QSqlQuery query = Sql::exec(m_db,
+                                billSums + QStringLiteral("WHERE bill.billno = ?") + billGroups
+                                    + QStringLiteral("ORDER BY bill.bdate, bill.billno"),
+                                {billNo});
+    QList<TallyVoucher> vouchers;
+    while (query.next()) {
+        const TallyBill bill = readBill(query);
+        TallyVoucher voucher;
+        voucher.billNo = bill.billNo;
+        voucher.date = bill.date;
+        voucher.party = bill.customerName;
+        voucher.amount = bill.amount;
+        voucher.tax = bill.tax;
+        voucher.discount = bill.discount;
+        vouchers.append(voucher);
+    }
+    return vouchers;
+}
+
+void TallyBills::markPosted(qint64 billNo) const
+{
+    Sql::exec(m_db, QStringLiteral("UPDATE bill SET posted = 1 WHERE billno = ?"), {billNo});
+}
+
+QStringList TallyBills::partyNames() const
+{
+    QSqlQuery query = Sql::exec(m_db,
+                                QStringLiteral("SELECT cuname FROM customer "
+                                               "WHERE TRIM(COALESCE(cuname, '')) <> '' "
+                                               "ORDER BY LOWER(cuname), cuname"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}

@@ -1,0 +1,182 @@
+#include "TallyMessages.h"
+
+#include <QLocale>
+
+QString EscapeAmpersands(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            escaped += QLatin1String("&amp;");
+            break;
+        case u'<':
+            escaped += QLatin1String("&lt;");
+            break;
+        case u'>':
+            escaped += QLatin1String("&gt;");
+            break;
+        case u'\'':
+            escaped += QLatin1String("&apos;");
+            break;
+        case u'"':
+            escaped += QLatin1String("&quot;");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+namespace TallyMessages {
+namespace {
+
+class Lines
+{
+public:
+    Lines &operator<<(const QString &line)
+    {
+        m_text += line.toUtf8();
+        m_text += "\r\n";
+        return *this;
+    }
+    QByteArray take() { return std::move(m_text); }
+
+private:
+    QByteArray m_text;
+};
+
+QString element(const QString &name, const QString &text)
+{
+    return u'<' + name + u'>' + text + QStringLiteral("</") + name + u'>';
+}
+
+void open(Lines &lines, const QString &reportName)
+{
+    lines << QStringLiteral("<ENVELOPE>") << QStringLiteral("<HEADER>")
+          << element(QStringLiteral("TALLYREQUEST"), QStringLiteral("Import Data"))
+          << QStringLiteral("</HEADER>") << QStringLiteral("<BODY>")
+          << QStringLiteral("<IMPORTDATA>") << QStringLiteral("<REQUESTDESC>")
+          << element(QStringLiteral("REPORTNAME"), reportName) << QStringLiteral("</REQUESTDESC>")
+          << QStringLiteral("<REQUESTDATA>");
+}
+
+void close(Lines &lines)
+{
+    lines << QStringLiteral("</REQUESTDATA>") << QStringLiteral("</IMPORTDATA>")
+          << QStringLiteral("</BODY>") << QStringLiteral("</ENVELOPE>");
+}
+
+void party(Lines &lines, const QString &name)
+{
+    const QString n = EscapeAmpersands(name);
+    lines << QStringLiteral("<TALLYMESSAGE xmlns:UDF='TallyUDF'>")
+          << QStringLiteral("<LEDGER NAME='") + n + QStringLiteral("' ACTION='Create'>")
+          << QStringLiteral("<NAME.LIST>") << element(QStringLiteral("NAME"), n)
+          << QStringLiteral("</NAME.LIST>")
+          << element(QStringLiteral("PARENT"), QStringLiteral("Sundry Debtors"))
+          << element(QStringLiteral("ISBILLWISEON"), QStringLiteral("Yes"))
+          << element(QStringLiteral("AFFECTSSTOCK"), QStringLiteral("No"))
+          << element(QStringLiteral("VATTINNUMBER"), n) << QStringLiteral("</LEDGER>")
+          << QStringLiteral("</TALLYMESSAGE>");
+}
+
+QString yesNo(bool yes)
+{
+    return element(QStringLiteral("ISDEEMEDPOSITIVE"),
+                   yes ? QStringLiteral("Yes") : QStringLiteral("No"));
+}
+
+// A credit (the sales, the tax) or, deemed positive with a negative amount, a debit.
+void entry(Lines &lines, bool deemedPositive, const QString &ledger, Money value, bool taxClass)
+{
+    const QString name = EscapeAmpersands(ledger);
+    lines << QStringLiteral("<ALLLEDGERENTRIES.LIST>")
+          << element(QStringLiteral("REMOVEZEROENTRIES"), QStringLiteral("No"))
+          << yesNo(deemedPositive);
+    if (taxClass)
+        lines << element(QStringLiteral("TAXCLASSIFICATIONNAME"), name);
+    lines << element(QStringLiteral("LEDGERNAME"), name)
+          << element(QStringLiteral("AMOUNT"), amount(value))
+          << QStringLiteral("</ALLLEDGERENTRIES.LIST>");
+}
+
+void voucher(Lines &lines, const TallyVoucher &bill)
+{
+    const QString b = EscapeAmpersands(QString::number(bill.billNo));
+    const QString p = EscapeAmpersands(bill.party);
+    const QString d = date(bill.date);
+    const Money owed = bill.total();
+    // The party's entry is the debit: negative.
+    const Money a = owed > Money() ? -owed : owed;
+    const QString shortDate = QLocale::system().toString(bill.date, QLocale::ShortFormat);
+    lines << QStringLiteral("<TALLYMESSAGE xmlns:UDF='TallyUDF'>")
+          << QStringLiteral("<VOUCHER VCHTYPE='Sales' ACTION='Create'>")
+          << element(QStringLiteral("ISOPTIONAL"), QStringLiteral("No"))
+          << element(QStringLiteral("USEFORGAINLOSS"), QStringLiteral("No"))
+          << element(QStringLiteral("USEFORCOMPOUND"), QStringLiteral("No"))
+          << element(QStringLiteral("VOUCHERTYPENAME"), QStringLiteral("Sales"))
+          << element(QStringLiteral("DATE"), d) << element(QStringLiteral("EFFECTIVEDATE"), d)
+          << element(QStringLiteral("ISINVOICE"), QStringLiteral("No"))
+          << element(QStringLiteral("VOUCHERNUMBER"), b)
+          << element(QStringLiteral("PARTYLEDGERNAME"), p)
+          << element(QStringLiteral("NARRATION"),
+                     QStringLiteral("  Bill No ") + b + QStringLiteral(" Dt. ")
+                         + EscapeAmpersands(shortDate))
+          << QStringLiteral("<ALLLEDGERENTRIES.LIST>") << yesNo(true)
+          << element(QStringLiteral("LEDGERNAME"), p)
+          << element(QStringLiteral("AMOUNT"), amount(a))
+          << QStringLiteral("<BILLALLOCATIONS.LIST>") << element(QStringLiteral("NAME"), b)
+          << element(QStringLiteral("BILLTYPE"), QStringLiteral("New Ref"))
+          << QStringLiteral("<BILLCREDITPERIOD/>") << element(QStringLiteral("AMOUNT"), amount(a))
+          << QStringLiteral("</BILLALLOCATIONS.LIST>")
+          << QStringLiteral("</ALLLEDGERENTRIES.LIST>");
+    entry(lines, false, bill.salesLedger, bill.amount, false);
+    // The discount is a debit like the party's, so that the voucher's debits equal its credits.
+    if (!bill.discount.isZero())
+        entry(lines, true, bill.discountLedger, -bill.discount, false);
+    if (!bill.tax.isZero())
+        entry(lines, false, bill.taxLedger, bill.tax, true);
+    lines << QStringLiteral("</VOUCHER>") << QStringLiteral("</TALLYMESSAGE>");
+}
+
+} // namespace
+
+QByteArray parties(const QStringList &names)
+{
+    Lines lines;
+    open(lines, QStringLiteral("All Masters"));
+    for (const QString &name : names)
+        party(lines, name);
+    close(lines);
+    return lines.take();
+}
+
+QByteArray sales(const QList<TallyVoucher> &vouchers)
+{
+    Lines lines;
+    open(lines, QStringLiteral("Vouchers"));
+    for (const TallyVoucher &bill : vouchers)
+        voucher(lines, bill);
+    close(lines);
+    return lines.take();
+}
+
+QString amount(Money value)
+{
+    QString text = value.format(4);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString date(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+} // namespace TallyMessages

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "TallyPost.h"
+#include "TallyServer.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Sends one written message file to Tally: checks that it is XML, posts it to the server's root
+// path as "text/xml" and waits for the answer (at most the server's time limit, with the
+// user's input held back meanwhile, as the counter expects of a command), then reads it.
+TallyPost PostXmlFile(const QString &path, const TallyServer &server = TallyServer::fromSettings());
+
+namespace TallyPoster {
+// The HTTP exchange alone: the answer read, or why there is none.
+TallyPost post(const QByteArray &body, const TallyServer &server);
+} // namespace TallyPoster

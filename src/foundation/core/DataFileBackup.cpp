@@ -1,0 +1,214 @@
+#include "DataFileBackup.h"
+
+#include "Clock.h"
+#include "DataFile.h"
+#include "DatabaseKeys.h"
+#include "DbError.h"
+#include "Numbers.h"
+#include "Settings.h"
+#include "SqliteFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteCantOpen = 14;
+const QString stampFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString folderFor(const QString &dataFile, const QString &setting)
+{
+    const QDir beside = QFileInfo(dataFile).absoluteDir();
+    const QString folder = setting.isEmpty() ? QStringLiteral("Backups") : setting;
+    return QDir::cleanPath(beside.absoluteFilePath(folder));
+}
+
+void copyPages(const SqliteFile &source, const SqliteFile &target)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (!backup)
+        throw target.lastError();
+    // All pages in one step: the copy is of one moment even while another counter writes.
+    const int result = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (result != SQLITE_DONE)
+        throw source.errorFor(result);
+}
+
+// SQLite's check of a whole file; a copy holds the same pages as the file it was made from.
+void checkCopy(const SqliteFile &copy, const QString &damagedFile)
+{
+    QString first;
+    try {
+        const QList<QVariantList> rows = copy.rows(QStringLiteral("PRAGMA quick_check(3)"));
+        first = rows.isEmpty() ? QString()
+                               : rows.first().value(0).toString().section(u'\n', -1).trimmed();
+    } catch (DbError &error) {
+        error.setFile(damagedFile); // the copy's fault is the original's
+        throw;
+    }
+    if (first != QLatin1String("ok"))
+        throw DbError(SqliteCorrupt,
+                      QStringLiteral("database disk image is malformed (%1)").arg(first),
+                      damagedFile);
+}
+
+// Renames done so far, undone when a later step fails.
+class Renames
+{
+public:
+    void move(const QString &from, const QString &to)
+    {
+        if (!QFile::rename(from, to))
+            throw DbError(SqliteCantOpen,
+                          QStringLiteral("%1 cannot be renamed to %2").arg(shown(from), shown(to)),
+                          from);
+        m_done.append({from, to});
+    }
+    void undo()
+    {
+        for (auto it = m_done.crbegin(); it != m_done.crend(); ++it)
+            QFile::rename(it->second, it->first);
+        m_done.clear();
+    }
+
+private:
+    QList<std::pair<QString, QString>> m_done;
+};
+
+} // namespace
+
+DataFileBackup::DataFileBackup(const QString &dataFile)
+    : DataFileBackup(dataFile,
+                     folderFor(dataFile, ReadIniValue(DatabaseKeys::BackupFolder)),
+                     int(Numbers::leadingWhole(ReadIniValue(DatabaseKeys::BackupsKept))))
+{}
+
+DataFileBackup::DataFileBackup(const QString &dataFile, const QString &folder, int kept)
+    : m_dataFile(dataFile)
+    , m_folder(folder)
+    , m_kept(kept > 0 ? qMin(kept, 1000) : DefaultKept)
+{}
+
+QList<DataFileBackup::Copy> DataFileBackup::copies() const
+{
+    const QString base = QFileInfo(m_dataFile).completeBaseName();
+    const QRegularExpression name(
+        QStringLiteral("^%1-(\\d{8}-\\d{6})\\.db$").arg(QRegularExpression::escape(base)));
+    QList<Copy> list;
+    const QDir folder(m_folder);
+    for (const QString &file : folder.entryList({base + QStringLiteral("-*.db")}, QDir::Files)) {
+        const QRegularExpressionMatch match = name.match(file);
+        if (!match.hasMatch())
+            continue;
+        const QDateTime moment = QDateTime::fromString(match.captured(1), stampFormat);
+        if (moment.isValid())
+            list.append({folder.filePath(file), moment});
+    }
+    std::sort(list.begin(), list.end(), [](const Copy &a, const Copy &b) {
+        return a.madeAt > b.madeAt;
+    });
+    return list;
+}
+
+bool DataFileBackup::isDue(const QDate &day) const
+{
+    const QList<Copy> made = copies();
+    return std::none_of(made.cbegin(), made.cend(), [&day](const Copy &copy) {
+        return copy.madeAt.date() == day;
+    });
+}
+
+DataFileBackup::Copy DataFileBackup::make() const
+{
+    if (!QDir().mkpath(m_folder))
+        throw DbError(SqliteCantOpen,
+                      QStringLiteral("unable to open the backup folder %1").arg(shown(m_folder)),
+                      m_folder);
+    DataFile::ensureRegularOrMissing(m_dataFile);
+    if (!QFileInfo::exists(m_dataFile))
+        throw DbError(SqliteCantOpen,
+                      QStringLiteral("unable to open database file %1").arg(shown(m_dataFile)),
+                      m_dataFile);
+    const QDateTime moment = Clock::now();
+    const QString base = QFileInfo(m_dataFile).completeBaseName();
+    const QString path = QDir(m_folder).filePath(
+        QStringLiteral("%1-%2.db").arg(base, moment.toString(stampFormat)));
+    // Written under another name first: a copy cut short never looks like a backup.
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    try {
+        SqliteFile target(partial, SqliteFile::Mode::Create, DataFile::BusyTimeoutMs);
+        {
+            SqliteFile source(m_dataFile, SqliteFile::Mode::ReadOnly, DataFile::BusyTimeoutMs);
+            copyPages(source, target);
+        }
+        checkCopy(target, m_dataFile);
+    } catch (const DbError &) {
+        QFile::remove(partial);
+        throw;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        throw DbError(SqliteCantOpen,
+                      QStringLiteral("unable to write the backup %1").arg(shown(path)),
+                      path);
+    }
+    removeBeyondKept();
+    return {path, QDateTime::fromString(moment.toString(stampFormat), stampFormat)};
+}
+
+void DataFileBackup::removeBeyondKept() const
+{
+    const QList<Copy> made = copies();
+    for (qsizetype i = m_kept; i < made.size(); ++i)
+        QFile::remove(made[i].path);
+}
+
+QString DataFileBackup::restore(const Copy &copy) const
+{
+    {
+        SqliteFile backup(copy.path, SqliteFile::Mode::ReadOnly, DataFile::BusyTimeoutMs);
+        checkCopy(backup, copy.path);
+    }
+    const QString replaced = m_dataFile + QStringLiteral(".replaced-")
+                             + Clock::now().toString(stampFormat);
+    const QString restoring = m_dataFile + QStringLiteral(".restoring");
+    Renames renames;
+    try {
+        // A journal left beside the old file belongs to it: played back into the copy, it would
+        // damage it. It goes aside first, then the file itself.
+        for (const QString &suffix : {QStringLiteral("-journal"),
+                                      QStringLiteral("-wal"),
+                                      QStringLiteral("-shm"),
+                                      QString()}) {
+            if (QFileInfo::exists(m_dataFile + suffix) || QFileInfo(m_dataFile + suffix).isSymLink())
+                renames.move(m_dataFile + suffix, replaced + suffix);
+        }
+        QFile::remove(restoring);
+        if (!QFile::copy(copy.path, restoring))
+            throw DbError(SqliteCantOpen,
+                          QStringLiteral("unable to copy %1 to %2")
+                              .arg(shown(copy.path), shown(restoring)),
+                          m_dataFile);
+        renames.move(restoring, m_dataFile);
+    } catch (const DbError &) {
+        QFile::remove(restoring);
+        renames.undo();
+        throw;
+    }
+    return QFileInfo::exists(replaced) ? replaced : QString();
+}

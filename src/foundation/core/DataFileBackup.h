@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The copies of one company data file, made with SQLite's online backup (consistent while other
+// counters work on the file): at the first logon of each day and on demand. They are kept in a
+// folder beside the data file (Database/BackupFolder, "Backups" when empty) and named after the
+// file and the moment, e.g. OrvanData-20260412-093015.db; the newest Database/BackupsKept (14
+// when empty) stay. Every copy is checked once made, so that a damaged data file never pushes a
+// good copy out. Failures throw DbError naming the file or folder.
+class DataFileBackup
+{
+public:
+    static constexpr int DefaultKept = 14;
+
+    struct Copy
+    {
+        QString path;
+        QDateTime madeAt;
+    };
+
+    // Folder and count from the settings.
+    explicit DataFileBackup(const QString &dataFile);
+    DataFileBackup(const QString &dataFile, const QString &folder, int kept);
+
+    QString dataFile() const { return m_dataFile; }
+    QString folder() const { return m_folder; }
+    int kept() const { return m_kept; }
+
+    QList<Copy> copies() const; // newest first
+    bool isDue(const QDate &day) const;
+    Copy make() const;
+
+    // Puts the copy back in place of the data file. Whatever stood there (with its journal) is
+    // kept beside it, renamed with ".replaced-" and the moment; returns that name, empty when
+    // there was no file.
+    QString restore(const Copy &copy) const;
+
+private:
+    void removeBeyondKept() const;
+
+    QString m_dataFile;
+    QString m_folder;
+    int m_kept = DefaultKept;
+};

@@ -1,0 +1,78 @@
+#include "RecoveryQuestion.h"
+
+#include "OpeningAdvice.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    if (a.trimmed().isEmpty() || b.trimmed().isEmpty())
+        return false;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+           == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+QString companyLine(const RecoveryFacts &facts)
+{
+    if (facts.dataFile.trimmed().isEmpty())
+        return QStringLiteral("The company \"%1\" names no data file (its \"Data Source Name\" in "
+                              "the Company Master).")
+            .arg(facts.companyName);
+    return QStringLiteral("The company \"%1\" keeps its data in %2 (its \"Data Source Name\" in "
+                          "the Company Master). ")
+               .arg(facts.companyName, shown(facts.dataFile))
+           + OpeningAdvice::cause(facts.error, facts.dataFile);
+}
+
+} // namespace
+
+RecoveryQuestion RecoveryQuestion::build(const RecoveryFacts &facts)
+{
+    RecoveryQuestion question;
+    QStringList lines;
+    lines << QStringLiteral("\"Yes\": choose another data file for the company.");
+    question.buttons << QStringLiteral("&Yes");
+    question.answers << Answer::SelectFile;
+
+    if (sameFile(facts.dataFile, facts.defaultDataFile)) {
+        lines << QStringLiteral("\"No\" is not offered: the default data file is this very file.");
+    } else {
+        lines << QStringLiteral("\"No\": use the default data file %1 for the company from now on.")
+                     .arg(shown(facts.defaultDataFile));
+        question.buttons << QStringLiteral("&No");
+        question.answers << Answer::DefaultFile;
+    }
+
+    if (facts.newestBackup && !facts.error.isReadOnly()) {
+        lines << QStringLiteral("\"Restore Backup\": put back a backup of the file (the newest "
+                                "was made on %1; they are kept in %2). The file it replaces is "
+                                "kept beside it.")
+                     .arg(facts.newestBackup->madeAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                          shown(facts.backupFolder));
+        question.buttons << QStringLiteral("&Restore Backup");
+        question.answers << Answer::RestoreBackup;
+    }
+
+    lines << QStringLiteral("\"Cancel\": change nothing.");
+    question.buttons << QStringLiteral("Cancel");
+    question.answers << Answer::Cancel;
+
+    question.text = facts.error.text()
+                    + QStringLiteral(";\n Click \"Yes\" if you like to select Data File or else "
+                                     "Click \"No\" to continue with default Data ?\n\n")
+                    + companyLine(facts) + QStringLiteral("\n\n") + lines.join(u'\n');
+    return question;
+}
+
+RecoveryQuestion::Answer RecoveryQuestion::answerAt(int index) const
+{
+    return index >= 0 && index < answers.size() ? answers[index] : Answer::Cancel;
+}

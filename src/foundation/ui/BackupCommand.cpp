@@ -1,0 +1,47 @@
+#include "BackupCommand.h"
+
+#include "DatabaseKeys.h"
+#include "Dialogs.h"
+#include "FailureAdvice.h"
+#include "ProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace BackupCommand {
+
+DataFileBackup::Copy make(const DataFileBackup &backup)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const DataFileBackup::Copy copy = backup.make();
+        QApplication::restoreOverrideCursor();
+        return copy;
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+}
+
+QString failureText(const DataFileBackup &backup, const DbError &error)
+{
+    const QString advice = FailureAdvice::forError(error, FailureAdvice::Stored::Nothing);
+    const QString where = QStringLiteral(
+                              "Backups go to %1 (setting %2/%3 in %4; empty means a folder "
+                              "\"Backups\" beside the data file).")
+                              .arg(QDir::toNativeSeparators(backup.folder()),
+                                   QLatin1String(DatabaseKeys::BackupFolder.section),
+                                   QLatin1String(DatabaseKeys::BackupFolder.name),
+                                   QDir::toNativeSeparators(
+                                       ProgramFolder::filePath(QStringLiteral("orvan.ini"))));
+    return QStringLiteral("The backup of the data file %1 could not be made.\n%2\n\n")
+               .arg(QDir::toNativeSeparators(backup.dataFile()), error.text())
+           + (advice.isEmpty() ? where : advice);
+}
+
+void showFailure(const DataFileBackup &backup, const DbError &error)
+{
+    Dialogs::message(failureText(backup, error), QString(), Dialogs::Icon::Warning);
+}
+
+} // namespace BackupCommand

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "DataFileBackup.h"
+#include "DbError.h"
+
+// Making a backup from a screen: the wait cursor while SQLite copies the file, and a failure
+// told with the file, the folder and the settings that choose them.
+namespace BackupCommand {
+
+// Throws DbError as DataFileBackup::make does.
+DataFileBackup::Copy make(const DataFileBackup &backup);
+
+QString failureText(const DataFileBackup &backup, const DbError &error);
+void showFailure(const DataFileBackup &backup, const DbError &error);
+
+} // namespace BackupCommand

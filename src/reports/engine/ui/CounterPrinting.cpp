@@ -1,0 +1,47 @@
+#include "CounterPrinting.h"
+
+#include "DatabaseKeys.h"
+#include "Numbers.h"
+#include "OptionsKeys.h"
+#include "ProgramFolder.h"
+#include "Report.h"
+#include "ReportPrinter.h"
+#include "Settings.h"
+
+namespace CounterPrinting {
+namespace {
+
+QString &printFile()
+{
+    static QString path;
+    return path;
+}
+
+} // namespace
+
+std::shared_ptr<Report> open(const QString &layoutFile, const SettingKey &printerKey)
+{
+    std::shared_ptr<Report> report = Report::open(ProgramFolder::filePath(layoutFile));
+    report->discardSavedData();
+    const QString printer = ReadIniValue(printerKey);
+    if (!printer.isEmpty())
+        ReportPrinter::select(*report,
+                              ReadIniValue(OptionsKeys::Driver),
+                              printer,
+                              ReadIniValue(OptionsKeys::Port));
+    if (!printFile().isEmpty())
+        report->setPrintToFile(printFile());
+    return report;
+}
+
+bool goesToPrinter()
+{
+    return Numbers::leadingNumber(ReadIniValue(DatabaseKeys::Output)) != 0;
+}
+
+void setPrintToFile(const QString &pdfPath)
+{
+    printFile() = pdfPath;
+}
+
+} // namespace CounterPrinting

@@ -330,10 +330,14 @@ void TestBillCorrectionScreen::deletingLinesAndBills()
     s.open();
     s.show(102);
     s.run("click:cmdEdit");
+    s.grid()->setFocus();
     s.grid()->selectCell(2, 3);
     s.run("no click:cmdDelRow");
     QCOMPARE(s.fixture.count("SELECT count(*) FROM bill WHERE billno = 102"), 2);
-    s.run("yes click:cmdDelRow");
+    // Tab stays among the cells: Delete in the grid removes the line from the keyboard.
+    s.run("yes");
+    QTest::keyClick(s.grid(), Qt::Key_Delete);
+    QCOMPARE(Dialogs::pendingAnswers(), 0);
     QCOMPARE(s.fixture.count("SELECT count(*) FROM bill WHERE billno = 102"), 1);
     QCOMPARE(s.fixture.count("SELECT count(*) FROM delbill WHERE billno = 102 AND item = 2"), 1);
     QCOMPARE(s.grid()->cellText(2, 3), QString());

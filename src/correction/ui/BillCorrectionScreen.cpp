@@ -295,8 +295,17 @@ void BillCorrectionScreen::showEvent(QShowEvent *event)
 bool BillCorrectionScreen::eventFilter(QObject *watched, QEvent *event)
 {
     // The grid keeps the screen's keys to itself; Ctrl+S still saves from it once no cell is
-    // being typed, since the lines are where a correction ends.
+    // being typed, since the lines are where a correction ends. Tab moves between its cells, so
+    // Delete there removes the selected line, as the Delete button beside it does.
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (watched == m_grid && key && !m_grid->isEditing() && isEditing()
+        && static_cast<QKeyEvent *>(event)->keyCombination()
+               == QKeyCombination(Qt::NoModifier, Qt::Key_Delete)) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            deleteLine();
+        return true;
+    }
     if (watched == m_grid && key && !m_grid->isEditing()
         && static_cast<QKeyEvent *>(event)->keyCombination()
                == QKeyCombination(Qt::ControlModifier, Qt::Key_S)) {

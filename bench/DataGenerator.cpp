@@ -66,7 +66,7 @@ void DataGenerator::writeBills()
         const double discper = random.bounded(5) == 0 ? 10 : 0;
         const double addper = random.bounded(6) == 0 ? 5 : 0;
         const int persons = 1 + random.bounded(6);
-        // Every line of a bill carries the bill's own header, as bill preparation writes it.
+        // A bill is prepared at one table at one moment: every line carries both.
         const QString time = QString("%1:%2:00")
                                  .arg(12 + random.bounded(11))
                                  .arg(random.bounded(60), 2, 10, QChar('0'));

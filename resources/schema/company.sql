@@ -175,6 +175,10 @@ CREATE INDEX idx_rcpt1_rcode ON rcpt1(rcode);
 CREATE INDEX idx_rcpt1_regno ON rcpt1(regno);
 CREATE INDEX idx_itmmast_iname ON itmmast(iname);
 CREATE INDEX idx_modibill_billno ON modibill(billno);
+-- The bill-wise reports sum a period's lines per bill in this order, so they need no sort.
+CREATE INDEX idx_bill_billhead ON bill(bdate, billno, btime, persons, tabno, customer, ref1);
+-- Daily Sale with Modified Bills looks for the bills changed in a period.
+CREATE INDEX idx_modibill_ddate ON modibill(ddate);
 
 -- One row per bill. The header values come from the bill's first line, so that a bill whose
 -- lines disagree still shows one consistent header. Sums are rounded to the four places

@@ -8,6 +8,7 @@
 #include "LedgraExportScreen.h"
 #include "MasterScreens.h"
 #include "ReceiptEntryScreen.h"
+#include "ReportScreens.h"
 #include "ReportWindow.h"
 #include "ScreenRegistry.h"
 #include "ShellScreens.h"
@@ -60,6 +61,7 @@ void registerAll()
                   false,
                   false});
     registry.add(QStringLiteral("frmDesg"), {[] { return new DocumentDesigner; }, false, false});
+    ReportScreens::registerAll();
 }
 
 } // namespace Screens

@@ -8,7 +8,7 @@
 // Failures throw DbError and leave the file as it was.
 namespace Schema {
 
-constexpr int CompanyVersion = 1;
+constexpr int CompanyVersion = 2;
 constexpr int DirectoryVersion = 1;
 
 void ensureCompany(const QSqlDatabase &db);

@@ -16,6 +16,12 @@ QString failureText(const DbError &error, Form form, FailureAdvice::Stored store
     case Form::NumberedOneBlank:
         text = error.text(QStringLiteral(" "));
         break;
+    case Form::NumberedThreeBlanks:
+        text = error.text(QStringLiteral("   "));
+        break;
+    case Form::NumberedNoBlank:
+        text = error.text(QString());
+        break;
     case Form::Numbered:
         text = error.text();
         break;

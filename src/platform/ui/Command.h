@@ -11,8 +11,15 @@
 namespace Command {
 
 // The forms of the message: most screens show "number  description"; the browse-and-edit
-// commands of the masters show the description alone; the logon "number description".
-enum class Form { Numbered, DescriptionOnly, NumberedOneBlank };
+// commands of the masters show the description alone; the logon "number description"; a
+// report's build "number   description", its mail and its preview keys "numberdescription".
+enum class Form {
+    Numbered,
+    DescriptionOnly,
+    NumberedOneBlank,
+    NumberedThreeBlanks,
+    NumberedNoBlank
+};
 
 QString failureText(const DbError &error,
                     Form form = Form::Numbered,

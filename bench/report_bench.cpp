@@ -1,0 +1,216 @@
+// Times each report from Preview to the filled grid on a generated company file, side by side
+// with the sqlite3 program running the same query on the same file.
+//   orvan_report_bench [--rows N] [--repeat R] [--file PATH] [--from dd/mm/yyyy --to dd/mm/yyyy]
+//                      [--sql NAME]
+// --sql prints the report's query as the sqlite3 program takes it, and nothing else.
+// The period is the year up to the last bill unless given. Prints a table of medians in
+// milliseconds, wall clock and processor time (on a machine others share, the second is the
+// steadier). The file is made as orvan_bench makes it, with one bill in fifty of the period
+// changed once (the audit copies Daily Sale with Modified Bills reads).
+
+#include "CompanyOpening.h"
+#include "DataFile.h"
+#include "DataGenerator.h"
+#include "PreviewGridModel.h"
+#include "ProgramFolder.h"
+#include "ReportBuild.h"
+#include "ReportCatalogue.h"
+#include "ReportRowSet.h"
+#include "Schema.h"
+#include "Sql.h"
+#include "TransactionGuard.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <ctime>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
+}
+
+struct Timing
+{
+    double wall = 0; // milliseconds
+    double cpu = 0;
+};
+
+double processorMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+// The query as the sqlite3 program takes it: each placeholder replaced by its value as a
+// literal (the values are the program's own dates, times and codes).
+QString withLiterals(const ReportQuery &query)
+{
+    QString text;
+    int next = 0;
+    bool quoted = false;
+    for (const QChar c : query.sql) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c != u'?' || quoted) {
+            text += c;
+            continue;
+        }
+        const QVariant value = query.values.at(next++);
+        text += value.typeId() == QMetaType::QString ? u'\'' + value.toString() + u'\''
+                                                     : value.toString();
+    }
+    return text;
+}
+
+void addChangedBills(const QSqlDatabase &db, const QDate &first, const QDate &last)
+{
+    if (Sql::scalar(db, "SELECT count(*) FROM modibill").toInt() > 0)
+        return;
+    TransactionGuard transaction(db);
+    Sql::exec(
+        db,
+        "INSERT INTO modibill (billno, bdate, persons, tabno, customer, ref, item, qty, rate, "
+        "amount, amount1, stax, disc, discper, addamt, addper, \"user\", ddate, dtime) "
+        "SELECT billno, bdate, persons, tabno, customer, ref, item, qty, rate, amount, "
+        "amount1, stax, disc, discper, addamt, addper, 'ORVAN', date(bdate, '+1 day'), "
+        "'10:15:00' FROM bill WHERE bdate BETWEEN ? AND ? AND billno % 50 = 0",
+        {first.toString(Qt::ISODate), last.toString(Qt::ISODate)});
+    transaction.commit();
+}
+
+// What the request screen does from Preview to the grid: build the rows, fill the grid, and
+// read the cells of the first screenful.
+int previewOnce(const QSqlDatabase &db, const ReportDefinition &report, const ReportRequest &request)
+{
+    const std::shared_ptr<ReportRowSet> rows = ReportBuild::BuildReportQuery(db, report, request);
+    PreviewGridModel grid(report.rows, report.columns, report.previewTotals(), rows);
+    grid.FillPreviewGrid(report.previewTotals().firstFill);
+    for (int row = 0; row < qMin(40, grid.rowCount()); ++row) {
+        for (int column = 0; column < grid.columnCount(); ++column)
+            grid.cellText(row, column);
+    }
+    return rows->rowCount();
+}
+
+// The sqlite3 program's own timer over the same query, repeated.
+Timing sqliteTiming(const QString &path, const QString &sql, int repeat)
+{
+    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
+    for (int i = 0; i < repeat; ++i)
+        script += sql + QStringLiteral(";\n");
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {path});
+    sqlite.write(script.toUtf8());
+    sqlite.closeWriteChannel();
+    sqlite.waitForFinished(-1);
+    const QString output = QString::fromUtf8(sqlite.readAllStandardOutput());
+    QList<double> wall;
+    QList<double> cpu;
+    static const QRegularExpression runTime(
+        QStringLiteral("Run Time: real ([0-9.]+) user ([0-9.]+) sys ([0-9.]+)"));
+    for (auto match = runTime.globalMatch(output); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        wall.append(found.captured(1).toDouble() * 1000);
+        cpu.append((found.captured(2).toDouble() + found.captured(3).toDouble()) * 1000);
+    }
+    return {median(wall), median(cpu)};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const qint64 rows = argument(arguments, "--rows", "10000").toLongLong();
+    const int repeat = argument(arguments, "--repeat", "5").toInt();
+    QTemporaryDir folder;
+    ProgramFolder::setPath(folder.path());
+    const QString path = argument(arguments, "--file", folder.filePath("bench.db"));
+    QTextStream out(stdout);
+
+    try {
+        if (!QFile::exists(path)) {
+            CompanyOpening::createDataFile(path, false);
+            QSqlDatabase db = DataFile::openExisting(path);
+            {
+                DataGenerator generator(db, {rows});
+                generator.writeMasters();
+                generator.writeBills();
+            }
+            DataFile::close(db);
+        }
+        QSqlDatabase db = DataFile::openExisting(path);
+        Schema::ensureCompany(db);
+        const QDate lastBill
+            = QDate::fromString(Sql::scalar(db, "SELECT max(bdate) FROM bill").toString(),
+                                Qt::ISODate);
+        ReportRequest period;
+        period.fromText = argument(arguments,
+                                   "--from",
+                                   lastBill.addYears(-1).addDays(1).toString("dd/MM/yyyy"));
+        period.toText = argument(arguments, "--to", lastBill.toString("dd/MM/yyyy"));
+        addChangedBills(db, period.firstDate(), period.lastDate());
+        if (const ReportDefinition *report = ReportCatalogue::byName(
+                argument(arguments, "--sql", ""))) {
+            ReportRequest request = ReportRequest::startingValues(report->inputs, QDate());
+            request.fromText = period.fromText;
+            request.toText = period.toText;
+            out << withLiterals(report->buildQuery(request)) << ";\n";
+            DataFile::close(db);
+            return 0;
+        }
+        const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
+        out << "bill rows: " << billRows << ", period " << period.fromText << " to "
+            << period.toText << "\n\n";
+        out << "| report | rows | Orvan: Preview to grid | sqlite3, same query | ratio | Orvan "
+               "processor time | sqlite3 processor time |\n|---|---|---|---|---|---|---|\n";
+        for (const ReportDefinition &report : ReportCatalogue::all()) {
+            ReportRequest request = ReportRequest::startingValues(report.inputs, QDate());
+            request.fromText = period.fromText;
+            request.toText = period.toText;
+            int count = 0;
+            QList<double> wall;
+            QList<double> cpu;
+            for (int i = 0; i < repeat; ++i) {
+                const double cpuBefore = processorMilliseconds();
+                QElapsedTimer timer;
+                timer.start();
+                count = previewOnce(db, report, request);
+                wall.append(timer.nsecsElapsed() / 1e6);
+                cpu.append(processorMilliseconds() - cpuBefore);
+            }
+            const Timing ours{median(wall), median(cpu)};
+            const Timing raw = sqliteTiming(path, withLiterals(report.buildQuery(request)), repeat);
+            out << "| " << report.caption << " | " << count << " | " << qRound(ours.wall)
+                << " ms | " << qRound(raw.wall) << " ms | "
+                << QString::number(ours.wall / raw.wall, 'f', 2) << " | " << qRound(ours.cpu)
+                << " ms | " << qRound(raw.cpu) << " ms |\n";
+            out.flush();
+        }
+        DataFile::close(db);
+    } catch (const DbError &error) {
+        out << "failed: " << error.text() << "\n";
+        return 1;
+    }
+    return 0;
+}

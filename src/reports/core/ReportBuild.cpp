@@ -1,0 +1,25 @@
+#include "ReportBuild.h"
+
+#include "DrillDownRequest.h"
+#include "ReportDefinition.h"
+#include "ReportRowSet.h"
+#include "SharedRowSets.h"
+
+namespace ReportBuild {
+
+std::shared_ptr<ReportRowSet> BuildReportQuery(const QSqlDatabase &db,
+                                               const ReportDefinition &report,
+                                               const ReportRequest &request)
+{
+    std::shared_ptr<ReportRowSet> &shared = SharedRowSets::of(report.rows);
+    shared.reset();
+    if (report.rows == RowSetKind::Summary) {
+        DrillDownRequest &drill = DrillDownRequest::instance();
+        drill.firstDate = request.firstDate();
+        drill.lastDate = request.lastDate();
+    }
+    shared = ReportRowSet::open(db, report.buildQuery(request));
+    return shared;
+}
+
+} // namespace ReportBuild

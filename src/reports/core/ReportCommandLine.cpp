@@ -1,0 +1,321 @@
+#include "ReportCommandLine.h"
+
+#include "AppState.h"
+#include "Clock.h"
+#include "CommandLineLogon.h"
+#include "DbError.h"
+#include "Numbers.h"
+#include "Report.h"
+#include "ReportBuild.h"
+#include "ReportCatalogue.h"
+#include "ReportCsv.h"
+#include "ReportDocument.h"
+#include "ReportRowSet.h"
+#include "ScreenRights.h"
+#include "Settings.h"
+#include "Sql.h"
+#include "UserKeys.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+struct Failure
+{
+    int status;
+    QString message;
+};
+
+[[noreturn]] void usageError(const QString &message)
+{
+    throw Failure{ReportCommandLine::Usage, message};
+}
+
+[[noreturn]] void failure(const QString &message)
+{
+    throw Failure{ReportCommandLine::Failed, message};
+}
+
+const QStringList FilterOptions = {QStringLiteral("table"),
+                                   QStringLiteral("customer"),
+                                   QStringLiteral("item"),
+                                   QStringLiteral("group")};
+
+void addOptions(QCommandLineParser &parser)
+{
+    const auto valued = [](const char *name, const char *valueName) {
+        return QCommandLineOption(QLatin1String(name), QString(), QLatin1String(valueName));
+    };
+    parser.addOptions({QCommandLineOption(QStringLiteral("list")),
+                       QCommandLineOption(QStringLiteral("help")),
+                       valued("from", "dd/mm/yyyy"),
+                       valued("to", "dd/mm/yyyy"),
+                       valued("time-from", "hh:mm:ss"),
+                       valued("time-to", "hh:mm:ss"),
+                       QCommandLineOption(QStringLiteral("cash")),
+                       QCommandLineOption(QStringLiteral("credit")),
+                       QCommandLineOption(QStringLiteral("only-discount")),
+                       valued("table", "code"),
+                       valued("customer", "code"),
+                       valued("item", "code"),
+                       valued("group", "code"),
+                       QCommandLineOption(QStringLiteral("all-bills")),
+                       QCommandLineOption(QStringLiteral("deleted")),
+                       QCommandLineOption(QStringLiteral("modified")),
+                       valued("min-copies", "n"),
+                       valued("chart-type", "n"),
+                       valued("format", "csv|pdf"),
+                       valued("output", "file"),
+                       valued("company", "name"),
+                       valued("user", "id")});
+    parser.addPositionalArgument(QStringLiteral("name"), QString());
+}
+
+// Each option only where the report's screen has the input it stands for.
+void checkApplies(const QCommandLineParser &parser, const ReportDefinition &report)
+{
+    const ReportInputs &inputs = report.inputs;
+    const QList<std::pair<QStringList, bool>> applies = {
+        {{QStringLiteral("time-from"), QStringLiteral("time-to")}, inputs.timeWindow},
+        {{QStringLiteral("cash"), QStringLiteral("credit")}, inputs.payment},
+        {{QStringLiteral("only-discount")},
+         inputs.onlyDiscount == ReportInputs::OnlyDiscount::Shown},
+        {{QStringLiteral("all-bills")}, inputs.printAll},
+        {{QStringLiteral("deleted"), QStringLiteral("modified")}, inputs.deletedModified},
+        {{QStringLiteral("min-copies")}, inputs.minCopies},
+        {{QStringLiteral("chart-type")}, inputs.chartType},
+    };
+    QStringList options;
+    for (const auto &[names, allowed] : applies) {
+        if (!allowed)
+            options += names;
+    }
+    for (const QString &filter : FilterOptions) {
+        if (!inputs.filter || inputs.filter->option != filter)
+            options << filter;
+    }
+    for (const QString &option : std::as_const(options)) {
+        if (parser.isSet(option))
+            usageError(QStringLiteral("--%1 does not apply to %2 (%3).")
+                           .arg(option, report.name, report.caption));
+    }
+    if (parser.isSet(QStringLiteral("cash")) && parser.isSet(QStringLiteral("credit")))
+        usageError(QStringLiteral("--cash and --credit exclude each other."));
+    if (parser.isSet(QStringLiteral("deleted")) && parser.isSet(QStringLiteral("modified")))
+        usageError(QStringLiteral("--deleted and --modified exclude each other."));
+}
+
+qint64 codeOption(const QString &option, const QString &text)
+{
+    bool isNumber = false;
+    const qint64 code = text.trimmed().toLongLong(&isNumber);
+    if (!isNumber || code < 0)
+        usageError(
+            QStringLiteral("--%1 needs a code, a whole number: \"%2\" is none.").arg(option, text));
+    return code;
+}
+
+ReportRequest requestFrom(const QCommandLineParser &parser, const ReportDefinition &report)
+{
+    const ReportInputs &inputs = report.inputs;
+    ReportRequest request = ReportRequest::startingValues(inputs, Clock::today());
+    for (const char *required : {"from", "to"}) {
+        if (!parser.isSet(QLatin1String(required)))
+            usageError(QStringLiteral("--%1 dd/mm/yyyy is needed.").arg(QLatin1String(required)));
+    }
+    request.fromText = parser.value(QStringLiteral("from"));
+    request.toText = parser.value(QStringLiteral("to"));
+    if (parser.isSet(QStringLiteral("time-from")))
+        request.timeFromText = parser.value(QStringLiteral("time-from"));
+    if (parser.isSet(QStringLiteral("time-to")))
+        request.timeToText = parser.value(QStringLiteral("time-to"));
+    if (parser.isSet(QStringLiteral("cash")))
+        request.payment = ReportRequest::Payment::Cash;
+    if (parser.isSet(QStringLiteral("credit")))
+        request.payment = ReportRequest::Payment::Credit;
+    if (parser.isSet(QStringLiteral("only-discount")))
+        request.onlyDiscount = true;
+    if (inputs.filter && parser.isSet(inputs.filter->option))
+        request.filterCode = codeOption(inputs.filter->option, parser.value(inputs.filter->option));
+    request.printAll = parser.isSet(QStringLiteral("all-bills"));
+    request.deleted = !parser.isSet(QStringLiteral("modified"));
+    if (parser.isSet(QStringLiteral("min-copies")))
+        request.minCopiesText = parser.value(QStringLiteral("min-copies"));
+    if (parser.isSet(QStringLiteral("chart-type")))
+        request.chartTypeText = parser.value(QStringLiteral("chart-type"));
+    if (const std::optional<RequestRefusal> refusal = request.check(inputs))
+        usageError(refusal->message);
+    return request;
+}
+
+QString formatOf(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(QStringLiteral("output")))
+        usageError(QStringLiteral("--output FILE is needed."));
+    QString format = parser.value(QStringLiteral("format")).trimmed().toLower();
+    if (format.isEmpty())
+        format = QFileInfo(parser.value(QStringLiteral("output"))).suffix().toLower();
+    if (format != QLatin1String("csv") && format != QLatin1String("pdf"))
+        usageError(QStringLiteral("--format must be csv or pdf."));
+    return format;
+}
+
+void signIn(const QCommandLineParser &parser,
+            const ReportDefinition &report,
+            const ReportCommandLine::PasswordPrompt &askPassword)
+{
+    CommandLineLogon::Request logon;
+    logon.companyName = parser.value(QStringLiteral("company")).trimmed();
+    logon.userId = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user"))
+                                                        : ReadIniValue(UserKeys::UserId);
+    if (logon.userId.trimmed().isEmpty())
+        usageError(QStringLiteral("--user ID is needed (no logon is saved in orvan.ini)."));
+    try {
+        logon.password = CommandLineLogon::passwordFrom(askPassword);
+        CommandLineLogon::signIn(logon);
+    } catch (const LogonFailure &refused) {
+        failure(refused.message());
+    }
+    if (!MayOpenScreen(report.formName))
+        failure(QStringLiteral("The user %1 has no right to the report %2.")
+                    .arg(AppState::instance().UserId, report.caption));
+}
+
+// A code given for the filter list names a row of its master table.
+void checkFilterCode(const ReportDefinition &report, const ReportRequest &request)
+{
+    if (!report.inputs.filter || request.filterCode == 0)
+        return;
+    const FilterList &list = *report.inputs.filter;
+    const QString statement = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                                  .arg(list.table, list.codeColumn);
+    if (Sql::scalar(AppState::instance().DataConnection, statement, {request.filterCode}).toInt()
+        == 0)
+        failure(QStringLiteral("There is no %1 with the code %2.")
+                    .arg(list.option)
+                    .arg(request.filterCode));
+}
+
+void writeCsv(const QString &path, const ReportRowSet &rows, const ReportDefinition &report)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(ReportCsv::write(rows, report.columns)) < 0
+        || !file.commit())
+        failure(QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+void writePdf(const QString &path,
+              const std::shared_ptr<ReportRowSet> &rows,
+              const ReportDefinition &report,
+              const ReportRequest &request)
+{
+    std::shared_ptr<Report> layout = ReportDocument::openLayout(report);
+    ReportDocument::bind(*layout, report, request, rows, AppState::instance().CompanyName);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        failure(QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Orvan"));
+        writer.setTitle(report.caption);
+        layout->render(&writer);
+    }
+    if (!file.commit())
+        failure(QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+} // namespace
+
+ReportCommandLine::ReportCommandLine(QTextStream &out, QTextStream &err, PasswordPrompt askPassword)
+    : m_out(out)
+    , m_err(err)
+    , m_askPassword(std::move(askPassword))
+{}
+
+QString ReportCommandLine::usage()
+{
+    return QStringLiteral(
+        "Usage: orvan-report NAME --from dd/mm/yyyy --to dd/mm/yyyy [options] "
+        "--format csv|pdf --output FILE\n"
+        "       orvan-report --list\n"
+        "Options, each only for the reports whose screen has that input:\n"
+        "  --time-from hh:mm:ss --time-to hh:mm:ss   time window within each day\n"
+        "  --cash | --credit                         payment (all bills without either)\n"
+        "  --only-discount                           only bills with a discount percentage\n"
+        "  --table CODE | --customer CODE | --item CODE | --group CODE\n"
+        "  --all-bills                               every credit bill, not only those due\n"
+        "  --deleted | --modified                    which audit copies\n"
+        "  --min-copies N   --chart-type N\n"
+        "Logon: --company NAME (default: as at the last logon), --user ID (default: the saved\n"
+        "one); the password from ORVAN_PASSWORD or asked on the terminal.\n"
+        "Exit status: 0 done, 1 failed (logon, rights, data, layout, file), 2 wrong command "
+        "line.\n");
+}
+
+int ReportCommandLine::list()
+{
+    for (const ReportDefinition &report : ReportCatalogue::all())
+        m_out << QStringLiteral("%1  %2").arg(report.name, -22).arg(report.caption) << '\n';
+    m_out.flush();
+    return Success;
+}
+
+int ReportCommandLine::run(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    try {
+        if (!parser.parse(QStringList{QStringLiteral("orvan-report")} + arguments))
+            usageError(parser.errorText());
+        if (parser.isSet(QStringLiteral("help"))) {
+            m_out << usage();
+            m_out.flush();
+            return Success;
+        }
+        if (parser.isSet(QStringLiteral("list")))
+            return list();
+        const QStringList names = parser.positionalArguments();
+        if (names.size() != 1)
+            usageError(names.isEmpty() ? QStringLiteral("Name a report: orvan-report --list "
+                                                        "shows them.")
+                                       : QStringLiteral("Name one report only."));
+        const ReportDefinition *report = ReportCatalogue::byName(names.first());
+        if (!report)
+            usageError(QStringLiteral("There is no report named \"%1\": orvan-report --list "
+                                      "shows them.")
+                           .arg(names.first()));
+        checkApplies(parser, *report);
+        const ReportRequest request = requestFrom(parser, *report);
+        const QString format = formatOf(parser);
+        const QString output = parser.value(QStringLiteral("output"));
+
+        signIn(parser, *report, m_askPassword);
+        checkFilterCode(*report, request);
+        const std::shared_ptr<ReportRowSet> rows
+            = ReportBuild::BuildReportQuery(AppState::instance().DataConnection, *report, request);
+        if (format == QLatin1String("csv"))
+            writeCsv(output, *rows, *report);
+        else
+            writePdf(output, rows, *report, request);
+    } catch (const Failure &failed) {
+        CommandLineLogon::signOut();
+        m_err << "orvan-report: " << failed.message.simplified() << '\n';
+        m_err.flush();
+        return failed.status;
+    } catch (const DbError &error) {
+        CommandLineLogon::signOut();
+        m_err << "orvan-report: " << error.text().simplified() << '\n';
+        m_err.flush();
+        return Failed;
+    }
+    CommandLineLogon::signOut();
+    return Success;
+}

@@ -1,0 +1,143 @@
+#include "CommandLineLogon.h"
+
+#include "AppState.h"
+#include "Clock.h"
+#include "CompanyDirectory.h"
+#include "CompanyList.h"
+#include "CompanyOpening.h"
+#include "DataFile.h"
+#include "DatabaseKeys.h"
+#include "Settings.h"
+#include "SystemKeys.h"
+#include "UserStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString chosenCompany(const CompanyDirectory &directory, const QString &wanted)
+{
+    QStringList names;
+    for (const CompanyRecord &company : directory.companies())
+        names.append(company.name);
+    if (names.isEmpty())
+        throw LogonFailure(QStringLiteral("The company directory %1 lists no company.")
+                               .arg(QDir::toNativeSeparators(directory.path())));
+    if (wanted.isEmpty()) {
+        const CompanyList list = CompanyList::build(names, ReadIniValue(DatabaseKeys::Company));
+        return list.names.at(list.selected);
+    }
+    for (const QString &name : std::as_const(names)) {
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return name;
+    }
+    throw LogonFailure(QStringLiteral("There is no company named \"%1\"; the companies are %2.")
+                           .arg(wanted, names.join(QStringLiteral(", "))));
+}
+
+OpenCompanyResult openCompany(const QString &wanted)
+{
+    const QString directoryPath = ReadIniValue(SystemKeys::DirectoryPath);
+    if (directoryPath.isEmpty() || !QFileInfo::exists(directoryPath))
+        throw LogonFailure(QStringLiteral("No company directory is set up: start the program "
+                                          "once, or set SYSTEM/SYSPATH in orvan.ini."));
+    try {
+        CompanyDirectory directory(directoryPath);
+        const QString company = chosenCompany(directory, wanted);
+        OpenCompanyResult opened = CompanyOpening::open(directory, company);
+        switch (opened.status) {
+        case OpenCompanyResult::Status::Opened:
+            return opened;
+        case OpenCompanyResult::Status::NoDataFile:
+            throw LogonFailure(
+                QStringLiteral("The company \"%1\" names no data file.").arg(company));
+        case OpenCompanyResult::Status::UnknownCompany:
+        case OpenCompanyResult::Status::Stopped:
+            throw LogonFailure(QStringLiteral("There is no company named \"%1\".").arg(company));
+        case OpenCompanyResult::Status::Locked:
+            throw LogonFailure(QStringLiteral("The data file of \"%1\" (%2) is locked by another "
+                                              "program; try again when it is done.")
+                                   .arg(company, QDir::toNativeSeparators(opened.details.dataFile)));
+        case OpenCompanyResult::Status::NeedsRecovery:
+        case OpenCompanyResult::Status::Failed:
+            break;
+        }
+        throw LogonFailure(QStringLiteral("Cannot open the data file of \"%1\" (%2): %3")
+                               .arg(company,
+                                    QDir::toNativeSeparators(opened.details.dataFile),
+                                    opened.error.text()));
+    } catch (const DbError &error) {
+        throw LogonFailure(QStringLiteral("Cannot read the company directory %1: %2")
+                               .arg(QDir::toNativeSeparators(directoryPath), error.text()));
+    }
+}
+
+UserRow checkUser(QSqlDatabase &db, const CommandLineLogon::Request &request)
+{
+    try {
+        const UserStore users(db);
+        if (!users.hasTable())
+            throw LogonFailure(QStringLiteral("The data file has no users yet: log on once with "
+                                              "the program."));
+        if (const std::optional<UserRow> user = users.signIn(request.userId, request.password))
+            return *user;
+    } catch (const DbError &error) {
+        throw LogonFailure(QStringLiteral("Cannot read the users: %1").arg(error.text()));
+    }
+    throw LogonFailure(QStringLiteral("Access denied Username/Password do not match"));
+}
+
+} // namespace
+
+namespace CommandLineLogon {
+
+QString passwordFrom(const std::function<QString()> &askPassword)
+{
+    if (qEnvironmentVariableIsSet("ORVAN_PASSWORD"))
+        return qEnvironmentVariable("ORVAN_PASSWORD");
+    const QString typed = askPassword ? askPassword() : QString();
+    if (typed.isNull())
+        throw LogonFailure(
+            QStringLiteral("No password: set ORVAN_PASSWORD or run from a terminal."));
+    return typed;
+}
+
+void signIn(const Request &request)
+{
+    OpenCompanyResult opened = openCompany(request.companyName);
+    UserRow user;
+    try {
+        user = checkUser(opened.connection, request);
+    } catch (...) {
+        DataFile::close(opened.connection);
+        throw;
+    }
+    AppState &state = AppState::instance();
+    const CompanyDetails &company = opened.details;
+    state.DirectoryPath = ReadIniValue(SystemKeys::DirectoryPath);
+    state.WorkDate = Clock::today();
+    state.ConnectionText = company.connectionText;
+    state.CompanyName = company.name;
+    state.CompanyAddress1 = company.address1;
+    state.CompanyAddress2 = company.address2;
+    state.CompanyAddress3 = company.address3;
+    state.CompanyGstNo = company.gstNo;
+    state.CompanyStartDate = company.startDate;
+    state.CompanyEndDate = company.endDate;
+    state.DataConnection = opened.connection;
+    state.UserId = user.userId;
+    state.UserPassword = user.password;
+    state.UserRights = user.userRights;
+    state.ModuleRights = user.moduleRights;
+}
+
+void signOut()
+{
+    AppState &state = AppState::instance();
+    if (state.DataConnection.isValid())
+        DataFile::close(state.DataConnection);
+    state = AppState();
+}
+
+} // namespace CommandLineLogon

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Why a command-line tool could not sign in, in one line for the terminal.
+class LogonFailure
+{
+public:
+    explicit LogonFailure(QString message)
+        : m_message(std::move(message))
+    {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The logon of the command-line tools (orvan-report, orvan-export), without a screen: the
+// company as the logon would choose it, the user checked against loguser, AppState filled. It
+// asks nothing and repairs nothing: a data file that needs the program's recovery, or has no
+// users yet, is reported instead.
+namespace CommandLineLogon {
+
+struct Request
+{
+    QString companyName; // empty: the company chosen at the last logon, else the first
+    QString userId;
+    QString password;
+};
+
+// The password from the environment variable ORVAN_PASSWORD, else the one askPassword gets on
+// the terminal (a null string when it cannot ask). Throws LogonFailure when there is neither.
+QString passwordFrom(const std::function<QString()> &askPassword);
+
+// Throws LogonFailure; on success AppState holds the user and the open connection.
+void signIn(const Request &request);
+
+// Closes the connection the logon opened.
+void signOut();
+
+} // namespace CommandLineLogon

@@ -1,0 +1,220 @@
+#include "CompanyDirectory.h"
+#include "ExportCommandLine.h"
+#include "ExportFixture.h"
+#include "FakeTallyServer.h"
+#include "Settings.h"
+#include "Sql.h"
+#include "SystemKeys.h"
+#include "TallyKeys.h"
+#include "UserStore.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+
+// The export fixture's file as the company of a directory, with the super user ORVAN and a
+// clerk whose rights do not reach House Keeping's exports (both with the password "secret").
+class CommandLineFixture : public ExportFixture
+{
+public:
+    CommandLineFixture()
+    {
+        const QString directoryPath = filePath("OrvanDirectory.db");
+        CompanyDirectory::create(directoryPath);
+        {
+            CompanyDirectory directory(directoryPath);
+            CompanyRecord company;
+            company.code = 1;
+            company.name = "Hotel Blue Lotus";
+            company.startDate = "2014-01-01";
+            company.endDate = "2014-12-31";
+            company.dataFile = "company.db";
+            directory.add(company);
+        }
+        WriteIniValue(SystemKeys::DirectoryPath, directoryPath);
+        UserStore(db).createWithDefaultUser("secret");
+        Sql::exec(db,
+                  "INSERT INTO loguser VALUES ('CLERK', ?, '', ' 18')",
+                  {Sql::scalar(db, "SELECT pwd FROM loguser WHERE uid = 'ORVAN'")});
+        qputenv("ORVAN_PASSWORD", "secret");
+    }
+    ~CommandLineFixture() { qunsetenv("ORVAN_PASSWORD"); }
+
+    struct Run
+    {
+        int status;
+        QStringList out;
+        QString err;
+    };
+
+    static Run run(const QStringList &arguments)
+    {
+        QString out;
+        QString err;
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        ExportCommandLine command(outStream, errStream, [] { return QString(); });
+        const int status = command.run(arguments);
+        return {status, out.split(u'\n', Qt::SkipEmptyParts), err};
+    }
+};
+
+const QStringList LateJanuary = {"--user", "ORVAN", "--from", "28/01/2014", "--to", "31/01/2014"};
+
+QStringList billsOf(const QStringList &lines)
+{
+    QStringList bills;
+    for (const QString &line : lines) {
+        if (line.startsWith("Bill "))
+            bills << line.section(u':', 0, 0);
+    }
+    return bills;
+}
+
+} // namespace
+
+class TestExportCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void tallyPostsEveryBillAndThePartiesFirst();
+    void tallyRefusalsGiveAFailedRun();
+    void ledgraWritesTheJournal();
+    void ledgraRefusalIsAFailedRun();
+    void wrongRequests_data();
+    void wrongRequests();
+    void theProgramAnswersWithItsExitStatus();
+};
+
+void TestExportCli::tallyPostsEveryBillAndThePartiesFirst()
+{
+    CommandLineFixture fixture;
+    FakeTallyServer tally;
+    WriteIniValue(TallyKeys::Server, tally.address());
+    const auto run = CommandLineFixture::run(QStringList{"tally", "--parties"} + LateJanuary);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, int(ExportCommandLine::Success));
+    QVERIFY2(run.out.first().startsWith("Parties: "), qPrintable(run.out.join('\n')));
+    QCOMPARE(billsOf(run.out), (QStringList{"Bill 101", "Bill 102", "Bill 106", "Bill 104"}));
+    QCOMPARE(tally.requests.size(), 5);
+    QVERIFY(tally.requests.first().body.contains("LEDGER"));
+    // Posted bills leave the list; with --with-posted they go again.
+    QCOMPARE(CommandLineFixture::run(QStringList{"tally"} + LateJanuary).out,
+             QStringList{"No bills to post from 28/01/2014 to 31/01/2014."});
+    const auto again = CommandLineFixture::run(QStringList{"tally", "--with-posted"} + LateJanuary);
+    QCOMPARE(again.status, int(ExportCommandLine::Success));
+    QCOMPARE(billsOf(again.out).size(), 5);
+}
+
+void TestExportCli::tallyRefusalsGiveAFailedRun()
+{
+    CommandLineFixture fixture;
+    FakeTallyServer tally;
+    tally.answerWith(FakeTallyServer::lineError("Ledger 'Sharma & Sons' does not exist!"));
+    WriteIniValue(TallyKeys::Server, tally.address());
+    const auto run = CommandLineFixture::run(QStringList{"tally"} + LateJanuary);
+    QCOMPARE(run.status, int(ExportCommandLine::Failed));
+    QCOMPARE(billsOf(run.out).size(), 4);
+    QVERIFY2(run.out.first().contains("does not exist"), qPrintable(run.out.first()));
+    QCOMPARE(run.err, QString("orvan-export: 4 of 4 bills were not accepted by Tally.\n"));
+    QCOMPARE(fixture.rows("SELECT count(*) FROM bill WHERE posted = 1"), QStringList{"1"});
+}
+
+void TestExportCli::ledgraWritesTheJournal()
+{
+    CommandLineFixture fixture;
+    const auto run = CommandLineFixture::run(QStringList{"ledgra"} + LateJanuary);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.status, int(ExportCommandLine::Success));
+    QCOMPARE(run.out.size(), 1);
+    QVERIFY2(run.out.first().startsWith("Update sucessfull: voucher SV42, "),
+             qPrintable(run.out.first()));
+    QCOMPARE(fixture.ledgraRows("SELECT lastno FROM entype WHERE code = 'S'"), QStringList{"42"});
+}
+
+void TestExportCli::ledgraRefusalIsAFailedRun()
+{
+    CommandLineFixture fixture;
+    const QByteArray before = fixture.readFile("ledgra.db");
+    Sql::exec(fixture.db, "UPDATE customer SET LedgraCode = NULL WHERE cucode = 8");
+    const auto run = CommandLineFixture::run(QStringList{"ledgra"} + LateJanuary);
+    QCOMPARE(run.status, int(ExportCommandLine::Failed));
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err,
+             QString("orvan-export: Some of the accounts are not defined with Ledgra Code\n"));
+    QCOMPARE(fixture.readFile("ledgra.db"), before);
+}
+
+void TestExportCli::wrongRequests_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QStringList period = {"--from", "28/01/2014", "--to", "31/01/2014"};
+    QTest::newRow("no export") << period << 2 << "Name one export: tally or ledgra.";
+    QTest::newRow("unknown export") << QStringList{"tallies"} + period << 2
+                                    << "There is no export named \"tallies\": tally or ledgra.";
+    QTest::newRow("no start") << QStringList{"ledgra", "--to", "31/01/2014"} << 2
+                              << "--from dd/mm/yyyy is needed.";
+    QTest::newRow("not a date") << QStringList{"tally", "--from", "31/02/2014", "--to", "31/03/2014"}
+                                << 2 << "Please enter the date as dd/mm/yyyy.";
+    QTest::newRow("backwards") << QStringList{"tally", "--from", "31/03/2014", "--to", "01/03/2014"}
+                               << 2 << "The period ends before it starts.";
+    QTest::newRow("parties for ledgra") << QStringList{"ledgra", "--parties"} + period << 2
+                                        << "--parties is for the Tally export only.";
+    QTest::newRow("unknown option")
+        << QStringList{"tally", "--fast"} + period << 2 << "Unknown option 'fast'.";
+    QTest::newRow("no right") << QStringList{"ledgra", "--user", "CLERK"} + period << 1
+                              << "The user CLERK has no right to Export to Ledgra.";
+    QTest::newRow("unknown user") << QStringList{"tally", "--user", "NOBODY"} + period << 1
+                                  << "Access denied Username/Password do not match";
+}
+
+void TestExportCli::wrongRequests()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    CommandLineFixture fixture;
+    FakeTallyServer tally;
+    WriteIniValue(TallyKeys::Server, tally.address());
+    const QByteArray ledgraBefore = fixture.readFile("ledgra.db");
+    const auto run = CommandLineFixture::run(arguments);
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err, "orvan-export: " + message + "\n");
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(tally.requests.isEmpty());
+    QCOMPARE(fixture.readFile("ledgra.db"), ledgraBefore);
+}
+
+void TestExportCli::theProgramAnswersWithItsExitStatus()
+{
+    CommandLineFixture fixture;
+    // Beside its own orvan.ini, as the program stands in its folder.
+    const QString program = fixture.filePath("orvan-export");
+    QVERIFY(QFile::copy(qEnvironmentVariable("ORVAN_BIN_DIR") + "/orvan-export", program));
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(QStringList{"ledgra"} + LateJanuary);
+    process.start();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QString());
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(process.readAllStandardOutput().startsWith("Update sucessfull: voucher SV42, "));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVAN_PASSWORD", "wrong");
+    process.setProcessEnvironment(environment);
+    process.start();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+             QString("orvan-export: Access denied Username/Password do not match\n"));
+}
+
+QTEST_GUILESS_MAIN(TestExportCli)
+#include "tst_exportcli.moc"

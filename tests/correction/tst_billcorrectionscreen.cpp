@@ -311,7 +311,10 @@ void TestBillCorrectionScreen::cancelKeepsTheAuditCopyAndShowsTheFirstBill()
     s.open();
     s.show(102);
     const QString bills = s.fixture.state({"bill"});
-    s.run("click:cmdEdit type:2:5 key:Escape");
+    s.run("click:cmdEdit type:2:5");
+    // Escape cancels also from the lines grid, where the screen's other keys do not reach.
+    s.grid()->setFocus();
+    QTest::keyClick(s.grid(), Qt::Key_Escape);
     QVERIFY(!s.screen->isEditing());
     QCOMPARE(s.status(), QStringLiteral("Record: 1"));
     QCOMPARE(s.text("txtFields(0)"), QStringLiteral("101"));

@@ -294,26 +294,25 @@ void BillCorrectionScreen::showEvent(QShowEvent *event)
 
 bool BillCorrectionScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    // The grid keeps the screen's keys to itself; Ctrl+S still saves from it once no cell is
-    // being typed, since the lines are where a correction ends. Tab moves between its cells, so
-    // Delete there removes the selected line, as the Delete button beside it does.
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (watched == m_grid && key && !m_grid->isEditing() && isEditing()
-        && static_cast<QKeyEvent *>(event)->keyCombination()
-               == QKeyCombination(Qt::NoModifier, Qt::Key_Delete)) {
-        event->accept();
-        if (event->type() == QEvent::KeyPress)
-            deleteLine();
-        return true;
-    }
-    if (watched == m_grid && key && !m_grid->isEditing()
-        && static_cast<QKeyEvent *>(event)->keyCombination()
-               == QKeyCombination(Qt::ControlModifier, Qt::Key_S)) {
-        event->accept();
-        QPushButton *update = button(QStringLiteral("cmdUpdate"));
-        if (event->type() == QEvent::KeyPress && update->isVisible() && update->isEnabled())
-            update->click();
-        return true;
-    }
-    return RecordEditor::eventFilter(watched, event);
+    if (watched != m_grid || !key || m_grid->isEditing() || !isEditing())
+        return RecordEditor::eventFilter(watched, event);
+    // The grid keeps the screen's keys to itself and Tab moves between its cells, so the keys
+    // that end a correction work from it once no cell is being typed: Ctrl+S saves, Escape
+    // cancels, and Delete removes the selected line, as the Delete button beside it does.
+    const QKeyCombination pressed = static_cast<QKeyEvent *>(event)->keyCombination();
+    QString command;
+    if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_S))
+        command = QStringLiteral("cmdUpdate");
+    else if (pressed == QKeyCombination(Qt::NoModifier, Qt::Key_Escape))
+        command = QStringLiteral("cmdCancel");
+    else if (pressed == QKeyCombination(Qt::NoModifier, Qt::Key_Delete))
+        command = QStringLiteral("cmdDelRow");
+    else
+        return RecordEditor::eventFilter(watched, event);
+    event->accept();
+    QPushButton *target = button(command);
+    if (event->type() == QEvent::KeyPress && target->isVisible() && target->isEnabled())
+        target->click();
+    return true;
 }

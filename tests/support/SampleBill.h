@@ -35,7 +35,9 @@ inline std::shared_ptr<MemoryRows> sampleBill(qint64 billNo = 4711)
                                  "addper",
                                  "ttime",
                                  "ref1",
-                                 "KOTNo"};
+                                 "KOTNo",
+                                 "KOTLabel",
+                                 "CustomerLines"};
     auto rows = std::make_shared<MemoryRows>(columns);
     const auto line = [&](const QString &item, double qty, double rate, double stax, double disc) {
         rows->append({"Hotel Blue Lotus",
@@ -66,7 +68,9 @@ inline std::shared_ptr<MemoryRows> sampleBill(qint64 billNo = 4711)
                       1.0,
                       "19:00:00",
                       "",
-                      17});
+                      17,
+                      "KOT 17",
+                      ""});
     };
     line("Masala Dosa", 2, 60, 6.0, 12.0);   // 120.00
     line("Filter Coffee", 3, 25, 3.75, 7.5); // 75.00
@@ -74,8 +78,9 @@ inline std::shared_ptr<MemoryRows> sampleBill(qint64 billNo = 4711)
     return rows;
 }
 
-// amount + amount1 + stax - disc + addamt over the three lines
+// amount + amount1 + stax - disc + addamt over the three lines, rounded to a whole number as
+// the counter shows it: 225 + 11.25 - 22.5 + 6 = 219.75, with a round-off of 0.25
 inline QString sampleBillTotal()
 {
-    return QStringLiteral("219.75"); // 225 + 11.25 - 22.5 + 6
+    return QStringLiteral("220.00");
 }

@@ -1,6 +1,9 @@
 #include "BillPrintQuery.h"
 
+#include "MemoryRows.h"
 #include "Sql.h"
+
+#include <QSqlRecord>
 
 namespace BillPrintQuery {
 
@@ -30,6 +33,54 @@ QSqlQuery rows(const QSqlDatabase &db, const Company &company, qint64 billNumber
             "bill.addper, bill.KOTNo "
             "ORDER BY min(bill.bcode)"),
         {company.name, company.address1, company.address2, company.address3, billNumber});
+}
+
+namespace {
+
+QString joined(const QSqlQuery &query, const char *first, const char *second)
+{
+    return (query.value(QLatin1String(first)).toString().trimmed() + u' '
+            + query.value(QLatin1String(second)).toString().trimmed())
+        .trimmed();
+}
+
+QString customerLines(const QSqlQuery &query)
+{
+    QStringList lines;
+    // Code 0 is the cash account: its name says nothing to the guest.
+    if (query.value(QStringLiteral("cucode")).toLongLong() != 0) {
+        lines << QStringLiteral("Customer: %1")
+                     .arg(query.value(QStringLiteral("cuname")).toString().trimmed())
+              << joined(query, "addr", "addr1") << joined(query, "phone", "email");
+    }
+    lines << query.value(QStringLiteral("ref")).toString().trimmed();
+    lines.removeAll(QString());
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+std::shared_ptr<MemoryRows> printRows(const QSqlDatabase &db,
+                                      const Company &company,
+                                      qint64 billNumber)
+{
+    QSqlQuery query = rows(db, company, billNumber);
+    QStringList columns;
+    const QSqlRecord record = query.record();
+    for (int column = 0; column < record.count(); ++column)
+        columns << record.fieldName(column);
+    columns << QStringLiteral("KOTLabel") << QStringLiteral("CustomerLines");
+    auto printed = std::make_shared<MemoryRows>(columns);
+    while (query.next()) {
+        QVariantList row;
+        for (int column = 0; column < record.count(); ++column)
+            row << query.value(column);
+        const QString kot = query.value(QStringLiteral("KOTNo")).toString().trimmed();
+        row << (kot.isEmpty() ? QString() : QStringLiteral("KOT %1").arg(kot))
+            << customerLines(query);
+        printed->append(row);
+    }
+    return printed;
 }
 
 } // namespace BillPrintQuery

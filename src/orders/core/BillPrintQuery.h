@@ -4,6 +4,10 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <memory>
+
+class MemoryRows;
+
 // The rows a printed bill is made of: one per item and rate of the bill (lines of one item at
 // one rate are summed), each carrying the company's name and address first, then the bill's
 // header, the line and the customer. Cash bills join the cash account (code 0).
@@ -19,5 +23,13 @@ struct Company
 
 // Throws DbError.
 QSqlQuery rows(const QSqlDatabase &db, const Company &company, qint64 billNumber);
+
+// The rows for the bill's layout: those above and two columns made from them, so that the
+// guest's bill shows no empty block: KOTLabel ("KOT 12", empty without a KOT number) and
+// CustomerLines (for a credit bill the customer's name, address and phone on lines of their
+// own, then the guest's name typed at the counter; empty lines left out). Throws DbError.
+std::shared_ptr<MemoryRows> printRows(const QSqlDatabase &db,
+                                      const Company &company,
+                                      qint64 billNumber);
 
 } // namespace BillPrintQuery

@@ -21,13 +21,12 @@ std::shared_ptr<Report> billReport(const QSqlDatabase &db, qint64 billNumber)
     std::shared_ptr<Report> report = CounterPrinting::open(QStringLiteral("Bill.rpt"),
                                                            OptionsKeys::BillPrinter);
     const AppState &state = AppState::instance();
-    QSqlQuery rows = BillPrintQuery::rows(db,
-                                          {state.CompanyName,
-                                           state.CompanyAddress1,
-                                           state.CompanyAddress2,
-                                           state.CompanyAddress3},
-                                          billNumber);
-    report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(rows)));
+    report->setData(BillPrintQuery::printRows(db,
+                                              {state.CompanyName,
+                                               state.CompanyAddress1,
+                                               state.CompanyAddress2,
+                                               state.CompanyAddress3},
+                                              billNumber));
     return report;
 }
 

@@ -28,6 +28,7 @@ private slots:
     void unknownPrinterIsRefused();
     void printerSettingsRoundTripThroughTheIniFile();
     void mailHandsTheFileToXdgEmail();
+    void billTotalIsTheCountersWithItsRoundOff();
     void billLayoutPrintsTheBill_data();
     void billLayoutPrintsTheBill();
     void receiptLayoutListsItsLines();
@@ -205,6 +206,9 @@ void TestReportEngine::badLayoutsAreRefusedWithTheirLine_data()
     QTest::addRow("deeply nested expression")
         << "[detail]\n${" + QString(40, '(') + "amount" + QString(40, ')') + "}\n"
         << int(ReportError::LayoutMalformed) << "nested deeper than 32 levels";
+    QTest::addRow("round to too many places")
+        << "[detail]\n${round(amount, 6)}\n"
+        << int(ReportError::LayoutMalformed) << "round() keeps 0 to 4 places";
     QTest::addRow("very long expression")
         << "[detail]\n${" + QString("amount+").repeated(200) + "1}\n"
         << int(ReportError::LayoutMalformed) << "longer than 1000 characters";
@@ -357,6 +361,40 @@ void TestReportEngine::mailHandsTheFileToXdgEmail()
     qputenv("PATH", oldPath);
 }
 
+// The counter shows 166.00 for 166.50 + 7.91 - 8.32 = 166.09: the bill says the same, and its
+// printed lines add up to it.
+void TestReportEngine::billTotalIsTheCountersWithItsRoundOff()
+{
+    const std::shared_ptr<MemoryRows> sample = sampleBill();
+    QStringList columns;
+    for (int column = 0; column < sample->columnCount(); ++column)
+        columns << sample->columnName(column);
+    auto rows = std::make_shared<MemoryRows>(columns);
+    const auto line = [&](double amount1, double stax, double disc) {
+        QVariantList row;
+        for (int column = 0; column < sample->columnCount(); ++column)
+            row << sample->value(0, column);
+        row[columns.indexOf("amount1")] = amount1;
+        row[columns.indexOf("stax")] = stax;
+        row[columns.indexOf("disc")] = disc;
+        row[columns.indexOf("addamt")] = 0.0;
+        rows->append(row);
+    };
+    line(100.25, 4.7625, 5.01);
+    line(66.25, 3.1475, 3.3125);
+    TestFolder folder;
+    auto report = Report::open(layoutPath("Bill.rpt"));
+    report->discardSavedData();
+    report->setData(rows);
+    const QString pdf = folder.filePath("bill.pdf");
+    report->exportTo(Report::Format::Pdf, pdf);
+    const QString text = squeezed(pdfText(pdf));
+    QVERIFY2(text.contains("Gross 166.50") && text.contains("Tax 7.91"), qPrintable(text));
+    QVERIFY(text.contains("Discount 10.00 % 8.32"));
+    QVERIFY(text.contains("Round off -0.09"));
+    QVERIFY(text.contains("Total 166.00"));
+}
+
 void TestReportEngine::billLayoutPrintsTheBill_data()
 {
     QTest::addColumn<int>("paper");
@@ -385,6 +423,9 @@ void TestReportEngine::billLayoutPrintsTheBill()
     QVERIFY2(text.contains("Filter Coffee 3 25.00 75.00"), qPrintable(text));
     QVERIFY(text.contains("Filter Coffee 1 30.00 30.00"));
     QVERIFY(text.contains("Tax 11.25"));
+    QVERIFY2(text.contains("KOT 17"), qPrintable(text));
+    QVERIFY(!text.contains("Customer")); // a cash bill has no customer block
+    QVERIFY(text.contains("Round off 0.25"));
     QVERIFY(text.contains("Total " + sampleBillTotal()));
 
     // Mailed as rich text, a bill on a roll gets pages a word processor can show.

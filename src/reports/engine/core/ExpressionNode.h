@@ -9,10 +9,10 @@
 #include <memory>
 
 // One step of an expression as ReportExpression reads it: a number, a name, an operator over
-// its operands, or a total over rows.
+// its operands, a rounding, or a total over rows.
 struct ReportExpression::Node
 {
-    enum class Kind { Number, Name, Negate, Add, Subtract, Multiply, Divide, Total };
+    enum class Kind { Number, Name, Negate, Add, Subtract, Multiply, Divide, Round, Total };
     enum class Total { Sum, Count, Min, Max, Avg, First, Last, BroughtForward, CarriedForward };
 
     // A running total over rows [first, end): a page after page, or the rows of one group read

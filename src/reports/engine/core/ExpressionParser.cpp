@@ -141,6 +141,8 @@ ExpressionParser::NodePointer ExpressionParser::nameOrTotal()
         node->name = name;
         return node;
     }
+    if (name.compare(QLatin1String("round"), Qt::CaseInsensitive) == 0)
+        return rounding();
     node->kind = Node::Kind::Total;
     node->name = name.toLower();
     const auto &functions = totalFunctions();
@@ -161,6 +163,26 @@ ExpressionParser::NodePointer ExpressionParser::nameOrTotal()
     } else if (node->total != Node::Total::Count) {
         fail(QStringLiteral("%1() needs a value").arg(name));
     }
+    return node;
+}
+
+// round(value) to a whole number, round(value, places) to 0 to 4 places, half to even as
+// amounts are kept: the value a bill's total shows.
+ExpressionParser::NodePointer ExpressionParser::rounding()
+{
+    auto node = std::make_shared<Node>();
+    node->kind = Node::Kind::Round;
+    node->name = QStringLiteral("round");
+    node->operands << sum();
+    skipBlanks();
+    if (take(u',')) {
+        skipBlanks();
+        const NodePointer places = number();
+        if (places->number != int(places->number) || places->number > 4)
+            fail(QStringLiteral("round() keeps 0 to 4 places"));
+        node->number = places->number;
+    }
+    expect(u')');
     return node;
 }
 

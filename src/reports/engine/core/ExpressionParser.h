@@ -25,6 +25,7 @@ private:
     NodePointer factor();
     NodePointer number();
     NodePointer nameOrTotal();
+    NodePointer rounding();
     static NodePointer binary(ReportExpression::Node::Kind kind,
                               NodePointer left,
                               NodePointer right);

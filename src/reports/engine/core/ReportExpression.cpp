@@ -6,12 +6,17 @@
 #include "ReportError.h"
 #include "ValueFormat.h"
 
+#include <cmath>
+
 namespace {
 
 using Node = ReportExpression::Node;
 using NodePointer = std::shared_ptr<Node>;
 using Total = ReportExpression::Node::Total;
 using Accumulator = ReportExpression::Node::Accumulator;
+
+// Money holds about ±9.2e14 in its four places.
+constexpr double MoneyLimit = 9e14;
 
 bool isArithmetic(const Node &node)
 {
@@ -149,6 +154,13 @@ QVariant evaluateNode(const Node &node,
         // A report shows 0 for a share of nothing rather than stopping the print.
         const double divisor = numberOf(*node.operands[1], values, scope, row);
         return divisor == 0 ? 0.0 : numberOf(*node.operands[0], values, scope, row) / divisor;
+    }
+    case Node::Kind::Round: {
+        const double value = numberOf(*node.operands[0], values, scope, row);
+        // Beyond any amount a value is shown as it is rather than stopping the print.
+        if (!(std::abs(value) < MoneyLimit))
+            return value;
+        return Money::fromDouble(value).roundedTo(int(node.number)).toDouble();
     }
     case Node::Kind::Total:
         return total(node, values, scope);

@@ -357,7 +357,7 @@ void RecordCursor::write()
     reloadRow(m_row);
 }
 
-void RecordCursor::reloadRow(int row)
+bool RecordCursor::reloadRow(int row)
 {
     const QList<Row> fresh = readRows(QStringLiteral("rowid = ?"), {m_rows.at(row).rowId});
     if (fresh.size() == 1) {
@@ -365,6 +365,7 @@ void RecordCursor::reloadRow(int row)
         m_rows[row].loaded = true;
     }
     emit dataChanged(index(row, 0), index(row, std::max(0, fieldCount() - 1)));
+    return fresh.size() == 1;
 }
 
 void RecordCursor::discard()
@@ -413,7 +414,10 @@ void RecordCursor::reloadCurrent()
         return;
     m_pending.clear();
     m_changed = false;
-    reloadRow(m_row);
+    if (!reloadRow(m_row)) {
+        dropCurrent();
+        return;
+    }
     emit currentChanged();
 }
 

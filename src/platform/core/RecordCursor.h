@@ -130,7 +130,7 @@ private:
     const Row &loadedRow(int row) const;
     void loadAllRows();
     QString selectText(bool keysOnly = false) const;
-    void reloadRow(int row);
+    bool reloadRow(int row); // false when the row is no longer in the table
     void setRow(int row);
     void writeBeforeLeaving(int row);
     void sortRows();

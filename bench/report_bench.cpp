@@ -6,7 +6,10 @@
 // The period is the year up to the last bill unless given. Prints a table of medians in
 // milliseconds, wall clock and processor time (on a machine others share, the second is the
 // steadier). The file is made as orvan_bench makes it, with one bill in fifty of the period
-// changed once (the audit copies Daily Sale with Modified Bills reads).
+// changed once (the audit copies Daily Sale with Modified Bills and Deleted/Modified Bills
+// read), one in a hundred deleted, and every bill printed once, one in ten twice. The
+// summaries and charts are timed over the year and again over the four years up to the last
+// bill.
 
 #include "CompanyOpening.h"
 #include "DataFile.h"
@@ -97,6 +100,30 @@ void addChangedBills(const QSqlDatabase &db, const QDate &first, const QDate &la
     transaction.commit();
 }
 
+// The audit copies of deleted bills and the print log, once per file.
+void addDeletedAndPrinted(const QSqlDatabase &db, const QDate &first, const QDate &last)
+{
+    if (Sql::scalar(db, "SELECT count(*) FROM delbill").toInt() > 0)
+        return;
+    const QVariantList period = {first.toString(Qt::ISODate), last.toString(Qt::ISODate)};
+    TransactionGuard transaction(db);
+    Sql::exec(db,
+              "INSERT INTO delbill (bcode, billno, bdate, persons, tabno, item, qty, rate, amount, "
+              "amount1, stax, disc, discper, addamt, addper, \"user\", ddate, dtime) "
+              "SELECT bcode, billno, bdate, persons, tabno, item, qty, rate, amount, amount1, "
+              "stax, disc, discper, addamt, addper, 'ORVAN', date(bdate, '+1 day'), '11:00:00' "
+              "FROM bill WHERE bdate BETWEEN ? AND ? AND billno % 100 = 7",
+              period);
+    for (const char *copies : {"1 = 1", "billno % 10 = 3"})
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO InvoicePrintRep (PDate, PTime, USID, Location, Mode, "
+                                 "RegNo) SELECT bdate, btime, 'ORVAN', 0, 0, billno FROM vwbill "
+                                 "WHERE bdate BETWEEN ? AND ? AND %1")
+                      .arg(QLatin1String(copies)),
+                  period);
+    transaction.commit();
+}
+
 // What the request screen does from Preview to the grid: build the rows, fill the grid, and
 // read the cells of the first screenful.
 int previewOnce(const QSqlDatabase &db, const ReportDefinition &report, const ReportRequest &request)
@@ -170,6 +197,8 @@ int main(int argc, char *argv[])
                                    lastBill.addYears(-1).addDays(1).toString("dd/MM/yyyy"));
         period.toText = argument(arguments, "--to", lastBill.toString("dd/MM/yyyy"));
         addChangedBills(db, period.firstDate(), period.lastDate());
+        addDeletedAndPrinted(db, period.firstDate(), period.lastDate());
+        const QString fourYearsFrom = lastBill.addYears(-4).addDays(1).toString("dd/MM/yyyy");
         if (const ReportDefinition *report = ReportCatalogue::byName(
                 argument(arguments, "--sql", ""))) {
             ReportRequest request = ReportRequest::startingValues(report->inputs, QDate());
@@ -184,10 +213,21 @@ int main(int argc, char *argv[])
             << period.toText << "\n\n";
         out << "| report | rows | Orvan: Preview to grid | sqlite3, same query | ratio | Orvan "
                "processor time | sqlite3 processor time |\n|---|---|---|---|---|---|---|\n";
+        QList<std::pair<const ReportDefinition *, QString>> runs;
+        for (const ReportDefinition &report : ReportCatalogue::all())
+            runs.append({&report, period.fromText});
         for (const ReportDefinition &report : ReportCatalogue::all()) {
+            if (report.rows == RowSetKind::Summary)
+                runs.append({&report, fourYearsFrom});
+        }
+        for (const auto &[definition, from] : std::as_const(runs)) {
+            const ReportDefinition &report = *definition;
             ReportRequest request = ReportRequest::startingValues(report.inputs, QDate());
-            request.fromText = period.fromText;
+            request.fromText = from;
             request.toText = period.toText;
+            const QString label = from == period.fromText
+                                      ? report.caption
+                                      : report.caption + QStringLiteral(", four years");
             int count = 0;
             QList<double> wall;
             QList<double> cpu;
@@ -201,10 +241,9 @@ int main(int argc, char *argv[])
             }
             const Timing ours{median(wall), median(cpu)};
             const Timing raw = sqliteTiming(path, withLiterals(report.buildQuery(request)), repeat);
-            out << "| " << report.caption << " | " << count << " | " << qRound(ours.wall)
-                << " ms | " << qRound(raw.wall) << " ms | "
-                << QString::number(ours.wall / raw.wall, 'f', 2) << " | " << qRound(ours.cpu)
-                << " ms | " << qRound(raw.cpu) << " ms |\n";
+            out << "| " << label << " | " << count << " | " << qRound(ours.wall) << " ms | "
+                << qRound(raw.wall) << " ms | " << QString::number(ours.wall / raw.wall, 'f', 2)
+                << " | " << qRound(ours.cpu) << " ms | " << qRound(raw.cpu) << " ms |\n";
             out.flush();
         }
         DataFile::close(db);

@@ -57,8 +57,16 @@ ReportRequest ReportsFixture::request(const ReportDefinition &report, const QStr
             request.onlyDiscount = true;
         else if (word == QLatin1String("all-bills"))
             request.printAll = true;
+        else if (word == QLatin1String("modified"))
+            request.deleted = false;
+        else if (word.startsWith(QLatin1String("copies=")))
+            request.minCopiesText = value;
+        else if (word.startsWith(QLatin1String("chart=")))
+            request.chartTypeText = value;
         else if (word.startsWith(QLatin1String("table="))
-                 || word.startsWith(QLatin1String("customer=")))
+                 || word.startsWith(QLatin1String("customer="))
+                 || word.startsWith(QLatin1String("item="))
+                 || word.startsWith(QLatin1String("group=")))
             request.filterCode = value.toLongLong();
         else if (word.startsWith(QLatin1String("from=")))
             request.fromText = value;

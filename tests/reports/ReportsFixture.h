@@ -26,7 +26,8 @@ public:
 
     // The request a screen starts with for the evening of the 5th, changed by words: "cash",
     // "credit", "discount", "all-bills", "table=N", "customer=N", "from=dd/mm/yyyy",
-    // "to=dd/mm/yyyy", "time=hh:mm:ss-hh:mm:ss", "notime".
+    // "to=dd/mm/yyyy", "time=hh:mm:ss-hh:mm:ss", "notime", "item=N", "group=N", "modified",
+    // "copies=TEXT", "chart=TEXT".
     static ReportRequest request(const ReportDefinition &report, const QString &words = {});
 
     // The grid's cells as CSV: the headings, the rows, the blank row and the totals row.

@@ -57,6 +57,25 @@ void clickHeading(ReportPreviewWindow *preview, int column)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
 }
 
+// A summary's preview over the period, the given row selected.
+ReportPreviewWindow *summaryPreview(const ReportScreenFixture &fixture,
+                                    const QString &formName,
+                                    const QString &from,
+                                    const QString &to,
+                                    int row)
+{
+    ReportRequestScreen *screen = fixture.open(formName);
+    ReportScreenFixture::typeInto(screen, "txtFields(4)", from);
+    ReportScreenFixture::typeInto(screen, "txtFields(5)", to);
+    ReportScreenFixture::click(screen, "cmdPreview");
+    ReportPreviewWindow *preview = fixture.lastPreview();
+    if (!preview)
+        qFatal("no summary preview opened");
+    preview->grid()->setFocus();
+    selectCell(preview, row, 1);
+    return preview;
+}
+
 } // namespace
 
 // The preview grid on the real widgets: its rows and totals, sort, the condition of F5, F6 and
@@ -76,6 +95,10 @@ private slots:
     void drillDownRespectsTheRights();
     void closingResetsTheCode();
     void drillDownIntoAnOpenReportScreen();
+    void summaryDrillsDown_data();
+    void summaryDrillsDown();
+    void summaryRowWithNothingBehind_data();
+    void summaryRowWithNothingBehind();
 };
 
 void TestPreviewWindow::rowsBlankRowAndTotals()
@@ -262,6 +285,93 @@ void TestPreviewWindow::drillDownIntoAnOpenReportScreen()
     const int windows = int(fixture.previews().size());
     ReportRequestScreen::previewForDrillDown("frmDailyRep", anchor);
     QCOMPARE(int(fixture.previews().size()), windows);
+}
+
+void TestPreviewWindow::summaryDrillsDown_data()
+{
+    QTest::addColumn<QString>("formName");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("bills");
+    QTest::addRow("table summary, T2: Table wise Sale")
+        << "frmTableSumm"
+        << "05/03/2024"
+        << "05/03/2024" << 1 << "Table wise Sale"
+        << "Table wise Sale Report from 05/03/2024 to 05/03/2024"
+        << QStringList{"102", "102", "105", "", ""};
+    QTest::addRow("item summary, Dosa: Item wise Sale over the summary's period")
+        << "frmItemSumm"
+        << "02/03/2024"
+        << "06/03/2024" << 0 << "Item wise Sale"
+        << "Item wise Sale Report from 02/03/2024 to 06/03/2024"
+        << QStringList{"107", "101", "102", "104", "106", "", ""};
+    QTest::addRow("date summary, the 6th: Daily Sale of that whole day")
+        << "frmDateSumm"
+        << "02/03/2024"
+        << "06/03/2024" << 2 << "Daily Report"
+        << "Sale Report from 06/03/2024 To 06/03/2024 Time from  To " << QStringList{"106", "", ""};
+    QTest::addRow("date chart, the 2nd: Daily Sale") << "frmDateChart"
+                                                     << "02/03/2024"
+                                                     << "06/03/2024" << 0 << "Daily Report"
+                                                     << "Sale Report from 02/03/2024 To "
+                                                        "02/03/2024 Time from  To "
+                                                     << QStringList{"107", "", ""};
+}
+
+// Enter on a summary row opens the detail report for the row's code or date over the period
+// the summary was built for, in a preview of its own; nothing is left pending.
+void TestPreviewWindow::summaryDrillsDown()
+{
+    QFETCH(QString, formName);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, row);
+    QFETCH(QString, caption);
+    QFETCH(QString, heading);
+    QFETCH(QStringList, bills);
+    ReportScreenFixture fixture;
+    ReportPreviewWindow *summary = summaryPreview(fixture, formName, from, to, row);
+    key(summary, Qt::Key_Return);
+    QVERIFY(ScreenDriver::takeMessages().isEmpty());
+    ReportPreviewWindow *detail = fixture.lastPreview();
+    QVERIFY(detail != summary);
+    QCOMPARE(detail->windowTitle(), caption);
+    QCOMPARE(detail->findChild<QLabel *>("lblHead")->text(), heading);
+    const int billColumn = caption == QLatin1String("Daily Report") ? 0 : 2;
+    QCOMPARE(column(detail, billColumn), bills);
+    QVERIFY(!DrillDownRequest::instance().pending);
+    QVERIFY(BillCorrectionStandIn::openedOn.isEmpty());
+}
+
+void TestPreviewWindow::summaryRowWithNothingBehind_data()
+{
+    QTest::addColumn<QString>("formName");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addRow("table summary, the blank row")
+        << "frmTableSumm" << 3 << QStringList{"Record Not Available"};
+    QTest::addRow("item summary, the totals row")
+        << "frmItemSumm" << 3 << QStringList{"Record Not Available"};
+    QTest::addRow("date summary, the totals row")
+        << "frmDateSumm" << 4 << QStringList{"Record Not Available"};
+    QTest::addRow("day summary: nothing behind a weekday") << "frmDaySumm" << 0 << QStringList{};
+}
+
+void TestPreviewWindow::summaryRowWithNothingBehind()
+{
+    QFETCH(QString, formName);
+    QFETCH(int, row);
+    QFETCH(QStringList, messages);
+    ReportScreenFixture fixture;
+    ReportPreviewWindow *summary = summaryPreview(fixture, formName, "02/03/2024", "06/03/2024", row);
+    const int windows = int(fixture.previews().size());
+    key(summary, Qt::Key_Return);
+    QCOMPARE(ScreenDriver::takeMessages(), messages);
+    QCOMPARE(int(fixture.previews().size()), windows);
+    QVERIFY(!DrillDownRequest::instance().pending);
 }
 
 QTEST_MAIN(TestPreviewWindow)

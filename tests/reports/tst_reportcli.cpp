@@ -109,10 +109,9 @@ void TestReportCommandLine::list()
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QString());
     const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.size(), 16);
     QCOMPARE(lines.first().simplified(), QString("daily-sale Daily Sale Report"));
-    QCOMPARE(lines.last().simplified(),
-             QString("daily-sale-modified Daily Sale with Modified Bills"));
+    QCOMPARE(lines.last().simplified(), QString("day-chart Day wise Chart"));
 }
 
 void TestReportCommandLine::csvHoldsThePreviewRows_data()
@@ -131,6 +130,20 @@ void TestReportCommandLine::csvHoldsThePreviewRows_data()
     QTest::addRow("outstanding bills")
         << "outstanding" << QStringList{"--all-bills"} << "all-bills";
     QTest::addRow("daily sale with modified bills") << "daily-sale-modified" << QStringList{} << "";
+    QTest::addRow("table wise sale") << "table-sale" << QStringList{"--table", "2"} << "table=2";
+    QTest::addRow("item wise sale") << "item-sale" << QStringList{"--item", "1"} << "item=1";
+    QTest::addRow("modified bills")
+        << "deleted-modified" << QStringList{"--modified"} << "modified";
+    QTest::addRow("invoice prints")
+        << "invoice-prints" << QStringList{"--min-copies", "2"} << "copies=2";
+    QTest::addRow("table wise summary") << "table-summary" << QStringList{} << "";
+    QTest::addRow("item wise summary")
+        << "item-summary" << QStringList{"--group", "2"} << "group=2";
+    QTest::addRow("date wise summary") << "date-summary" << QStringList{} << "";
+    QTest::addRow("day wise summary") << "day-summary" << QStringList{} << "";
+    QTest::addRow("date wise chart: its rows")
+        << "date-chart" << QStringList{"--chart-type", "1"} << "chart=1";
+    QTest::addRow("day wise chart: its rows") << "day-chart" << QStringList{} << "";
 }
 
 void TestReportCommandLine::csvHoldsThePreviewRows()
@@ -237,6 +250,19 @@ void TestReportCommandLine::refusals_data()
                                 << "Time To \"25:00\" is not a time: type it as hh:mm:ss, for "
                                    "example 23:59:59.";
     QTest::addRow("no output") << (QStringList{"debtor"} + day) << 2 << "--output FILE is needed.";
+    QTest::addRow("a chart as PDF")
+        << (QStringList{"date-chart"} + day + QStringList{"--output", "chart.pdf"}) << 2
+        << "Date wise Chart is a chart: orvan-report writes its rows as CSV only; print the "
+           "chart from its screen in Orvan.";
+    QTest::addRow("unknown chart type")
+        << (QStringList{"day-chart", "--chart-type", "pie"} + day + csv) << 2
+        << "Chart Type \"pie\" is not one of the charts: type 1 Line, 2 Area, 3 Bar, 4 Pie.";
+    QTest::addRow("chart type on a report without a chart")
+        << (QStringList{"date-summary", "--chart-type", "1"} + day + csv) << 2
+        << "--chart-type does not apply to date-summary (Date wise Summary).";
+    QTest::addRow("unknown item") << (QStringList{"item-sale", "--user", "ORVAN", "--item", "9"}
+                                      + day + csv)
+                                  << 1 << "There is no item with the code 9.";
     QTest::addRow("unknown format")
         << (QStringList{"debtor"} + day + QStringList{"--output", "out.txt"}) << 2
         << "--format must be csv or pdf.";

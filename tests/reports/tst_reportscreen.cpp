@@ -90,6 +90,8 @@ private slots:
     void emailWithoutMailProgram();
     void printerSetupKeptForEveryScreen();
     void engineFailuresShown();
+    void chartPrintedWithItsTitles();
+    void chartTypeRefused();
 };
 
 void TestReportScreen::opensWithItsInputs_data()
@@ -126,6 +128,26 @@ void TestReportScreen::opensWithItsInputs_data()
         << "frmDailyModiRep"
         << "Daily Sale with Modified Bills" << QStringList{"txtFields(7)", "txtFields(6)"}
         << QStringList{"Op1", "chkDisc", "cmbItem"};
+    QTest::addRow("Item wise Sale") << "frmItemRep"
+                                    << "Item wise Sales" << QStringList{"cmbItem"}
+                                    << QStringList{"txtFields(7)", "Op1", "chkDisc"};
+    QTest::addRow("Deleted/Modified Bills")
+        << "frmDelRep"
+        << "Deleted/Modified Bills" << QStringList{"opDeleted", "opModify"}
+        << QStringList{"txtFields(7)", "txtFields(6)", "cmbItem"};
+    QTest::addRow("Invoice Print Report") << "frmInvRep"
+                                          << "Invoice Print Report" << QStringList{"txtFields(6)"}
+                                          << QStringList{"txtFields(7)", "cmbItem"};
+    QTest::addRow("Table wise Summary") << "frmTableSumm"
+                                        << "Table wise Summary" << QStringList{}
+                                        << QStringList{"txtFields(7)", "cmbItem", "txtFields(8)"};
+    QTest::addRow("Item wise Summary") << "frmItemSumm"
+                                       << "Item wise Summary" << QStringList{"cmbItem"}
+                                       << QStringList{"txtFields(7)", "txtFields(8)"};
+    QTest::addRow("Day wise Chart")
+        << "frmDayChart"
+        << "Day wise Chart" << QStringList{"txtFields(7)", "txtFields(6)", "txtFields(8)"}
+        << QStringList{"cmbItem", "Op1"};
 }
 
 void TestReportScreen::opensWithItsInputs()
@@ -165,6 +187,9 @@ void TestReportScreen::startingValues()
     ReportRequestScreen *screen = fixture.open("frmDailyRep");
     QCOMPARE(screen->findChild<QLabel *>("lblTitle")->text(), QString("Daily Sale Report"));
     QCOMPARE(ReportScreenFixture::box(screen, "txtFields(4)")->text(), QString("05/03/2024"));
+    // Typing at once replaces the starting date.
+    QCOMPARE(ReportScreenFixture::box(screen, "txtFields(4)")->selectedText(),
+             QString("05/03/2024"));
     QCOMPARE(ReportScreenFixture::box(screen, "txtFields(5)")->text(), QString("05/03/2024"));
     QCOMPARE(ReportScreenFixture::box(screen, "txtFields(7)")->text(), QString("0:00:00"));
     QCOMPARE(ReportScreenFixture::box(screen, "txtFields(6)")->text(), QString("23:59:59"));
@@ -458,6 +483,46 @@ void TestReportScreen::engineFailuresShown()
     QVERIFY2(messages.first().contains(QRegularExpression("^\\d+   no such table")),
              qPrintable(messages.first()));
     QCOMPARE(messages.last(), QString("Nothing to print"));
+}
+
+// The chart drawn into the printed page: the company name as its title, the time window as its
+// subtitle, the series named in its legend.
+void TestReportScreen::chartPrintedWithItsTitles()
+{
+    ReportScreenFixture fixture;
+    const QString pdf = fixture.filePath("chart.pdf");
+    ReportRequestScreen::setPrintToFile(pdf);
+    ReportRequestScreen *screen = fixture.open("frmDateChart");
+    QCOMPARE(ReportScreenFixture::box(screen, "txtFields(8)")->text(), QString("3"));
+    ReportScreenFixture::typeInto(screen, "txtFields(4)", "02/03/2024");
+    ReportScreenFixture::typeInto(screen, "txtFields(5)", "06/03/2024");
+    Dialogs::queueAnswer(true);
+    ReportScreenFixture::click(screen, "cmdDprint");
+    ReportRequestScreen::setPrintToFile(QString());
+    const QStringList messages = ScreenDriver::takeMessages();
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('|')));
+    QVERIFY(QFile::exists(pdf));
+    if (!havePdfToText())
+        QSKIP("pdftotext is not installed");
+    const QString text = squeezed(pdfText(pdf));
+    for (const char *expected :
+         {"Hotel Blue Lotus", "from 0:00:00 to 23:59:59", "Sales Tax", "05/03/2024"})
+        QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(text));
+}
+
+void TestReportScreen::chartTypeRefused()
+{
+    ReportScreenFixture fixture;
+    ReportRequestScreen *screen = fixture.open("frmDayChart");
+    ReportScreenFixture::typeInto(screen, "txtFields(8)", "9");
+    for (const char *command : {"cmdPreview", "cmdPrint"}) {
+        ReportScreenFixture::click(screen, command);
+        QCOMPARE(ScreenDriver::takeMessages(),
+                 QStringList{"Chart Type \"9\" is not one of the charts: type 1 Line, 2 Area, "
+                             "3 Bar, 4 Pie."});
+        QCOMPARE(QApplication::focusWidget(), ReportScreenFixture::box(screen, "txtFields(8)"));
+    }
+    QVERIFY(fixture.previews().isEmpty());
 }
 
 QTEST_MAIN(TestReportScreen)

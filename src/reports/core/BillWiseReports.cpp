@@ -1,6 +1,7 @@
 #include "BillWiseReports.h"
 
 #include "BillWiseQueries.h"
+#include "ReportHeadings.h"
 
 namespace {
 
@@ -9,18 +10,17 @@ using Format = ReportColumn::Format;
 
 ReportColumn text(const QString &heading, int width = 75, Format format = Format::Plain)
 {
-    return {heading, width, Align::Left, true, format};
+    return ReportColumn::left(heading, width, format);
 }
 
 ReportColumn amount(const QString &heading)
 {
-    return {heading, 75, Align::Amount, true, Format::Money};
+    return ReportColumn::amount(heading);
 }
 
-ReportColumn hidden(ReportColumn column)
+ReportColumn hidden(const ReportColumn &column)
 {
-    column.visible = false;
-    return column;
+    return column.hidden();
 }
 
 // Bill No. to Particulars: the columns every bill-wise sale report starts with.
@@ -65,13 +65,6 @@ ReportDefinition::HeadingBuilder saleHeading(const QString &prefix, const QStrin
     };
 }
 
-ReportDefinition::HeadingBuilder periodHeading(const QString &prefix, const QString &toWord)
-{
-    return [prefix, toWord](const ReportRequest &request) {
-        return prefix + request.fromText + toWord + request.toText;
-    };
-}
-
 // What the sale reports share: a time window, the preview headings and captions.
 ReportDefinition saleReport(const QString &headingPrefix)
 {
@@ -82,26 +75,6 @@ ReportDefinition saleReport(const QString &headingPrefix)
     report.engineHeading = saleHeading(headingPrefix, QStringLiteral(" to "));
     report.windowCaption = QStringLiteral("Daily Report");
     return report;
-}
-
-FilterList tableList()
-{
-    return {QStringLiteral("Table No."),
-            QStringLiteral("cmbItem"),
-            QStringLiteral("tabmast"),
-            QStringLiteral("tcode"),
-            QStringLiteral("tno"),
-            QStringLiteral("table")};
-}
-
-FilterList customerList()
-{
-    return {QStringLiteral("Customer Name"),
-            QStringLiteral("cmbCustomer"),
-            QStringLiteral("customer"),
-            QStringLiteral("cucode"),
-            QStringLiteral("cuname"),
-            QStringLiteral("customer")};
 }
 
 ReportDefinition dailySale()
@@ -146,7 +119,7 @@ ReportDefinition tableWiseBill()
     report.titleLine = QStringLiteral("Table wise Bill");
     report.inputs.payment = true;
     report.inputs.onlyDiscount = ReportInputs::OnlyDiscount::Shown;
-    report.inputs.filter = tableList();
+    report.inputs.filter = FilterList::tables();
     report.query = BillWiseQueries::tableWiseBill;
     report.columns = dailySaleColumns();
     report.layoutFile = QStringLiteral("crTableBRep.rpt");
@@ -160,7 +133,7 @@ ReportDefinition debtorReport()
     report.formName = QStringLiteral("frmDebtRep");
     report.caption = QStringLiteral("Debtor Report");
     report.titleLine = QStringLiteral("Debtor Report");
-    report.inputs.filter = customerList();
+    report.inputs.filter = FilterList::customers();
     report.query = BillWiseQueries::debtorReport;
     report.columns = saleColumns().mid(0, 11) << amount(QStringLiteral("Add.Amt"));
     report.previewCaption = QStringLiteral("Debtor Report");
@@ -176,7 +149,7 @@ ReportDefinition outstandingBills()
     report.formName = QStringLiteral("frmOutsBills");
     report.caption = QStringLiteral("Outstanding Bills");
     report.titleLine = QStringLiteral("Outstanding Bills");
-    report.inputs.filter = customerList();
+    report.inputs.filter = FilterList::customers();
     report.inputs.printAll = true;
     report.query = BillWiseQueries::outstandingBills;
     report.columns = {text(QStringLiteral("Bill No.")),
@@ -187,12 +160,12 @@ ReportDefinition outstandingBills()
                       text(QStringLiteral("Rcpt No.")),
                       amount(QStringLiteral("Rcpt Amount"))};
     report.previewCaption = QStringLiteral("Debtor Report");
-    report.previewHeading = periodHeading(QStringLiteral("Outstanding Bills from "),
-                                          QStringLiteral(" To "));
+    report.previewHeading = ReportHeadings::period(QStringLiteral("Outstanding Bills from "),
+                                                   QStringLiteral(" To "));
     // A bill's amount repeats on each of its receipts: only the receipts add up.
     report.totals = PreviewTotals{{6}, {6}};
-    report.engineHeading = periodHeading(QStringLiteral("Outstanding Bills from "),
-                                         QStringLiteral(" to "));
+    report.engineHeading = ReportHeadings::period(QStringLiteral("Outstanding Bills from "),
+                                                  QStringLiteral(" to "));
     report.windowCaption = QStringLiteral("Outstanding Bills");
     report.layoutFile = QStringLiteral("crOutsBills.rpt");
     return report;

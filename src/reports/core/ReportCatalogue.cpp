@@ -1,12 +1,16 @@
 #include "ReportCatalogue.h"
 
 #include "BillWiseReports.h"
+#include "LineWiseReports.h"
+#include "SummaryReports.h"
 
 namespace ReportCatalogue {
 
 const QList<ReportDefinition> &all()
 {
-    static const QList<ReportDefinition> reports = BillWiseReports::definitions();
+    static const QList<ReportDefinition> reports = BillWiseReports::definitions()
+                                                   + LineWiseReports::definitions()
+                                                   + SummaryReports::definitions();
     return reports;
 }
 

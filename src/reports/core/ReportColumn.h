@@ -23,6 +23,21 @@ struct ReportColumn
 
     // The text a cell shows for the value.
     QString text(const QVariant &value) const;
+
+    static ReportColumn left(const QString &heading, int width = 75, Format format = Format::Plain)
+    {
+        return {heading, width, Align::Left, true, format};
+    }
+    static ReportColumn amount(const QString &heading, int width = 75, Format format = Format::Money)
+    {
+        return {heading, width, Align::Amount, true, format};
+    }
+    ReportColumn hidden() const
+    {
+        ReportColumn column = *this;
+        column.visible = false;
+        return column;
+    }
 };
 
 // The same reading for a field no column describes (plain).

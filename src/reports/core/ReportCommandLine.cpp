@@ -253,7 +253,8 @@ QString ReportCommandLine::usage()
         "  --table CODE | --customer CODE | --item CODE | --group CODE\n"
         "  --all-bills                               every credit bill, not only those due\n"
         "  --deleted | --modified                    which audit copies\n"
-        "  --min-copies N   --chart-type N\n"
+        "  --min-copies N                            least number of prints\n"
+        "  --chart-type N                            1 Line, 2 Area, 3 Bar, 4 Pie (CSV only)\n"
         "Logon: --company NAME (default: as at the last logon), --user ID (default: the saved\n"
         "one); the password from ORVAN_PASSWORD or asked on the terminal.\n"
         "Exit status: 0 done, 1 failed (logon, rights, data, layout, file), 2 wrong command "
@@ -295,6 +296,11 @@ int ReportCommandLine::run(const QStringList &arguments)
         checkApplies(parser, *report);
         const ReportRequest request = requestFrom(parser, *report);
         const QString format = formatOf(parser);
+        // The graph is drawn with Qt Charts, which needs the widgets this program goes without.
+        if (report->chart && format == QLatin1String("pdf"))
+            usageError(QStringLiteral("%1 is a chart: orvan-report writes its rows as CSV only; "
+                                      "print the chart from its screen in Orvan.")
+                           .arg(report->caption));
         const QString output = parser.value(QStringLiteral("output"));
 
         signIn(parser, *report, m_askPassword);

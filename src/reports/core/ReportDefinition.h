@@ -41,6 +41,7 @@ struct ReportDefinition
     QString layoutFile;           // beside the program: "crDailyRep.rpt"
 
     bool drillDownTarget = false; // a summary preview opens it for one code or day
+    bool chart = false;           // the layout draws a graph of the rows ("Chart" picture)
 
     PreviewTotals previewTotals() const
     {

@@ -14,6 +14,11 @@ struct FilterList
     QString codeColumn; // tcode
     QString nameColumn; // tno
     QString option;     // the command line's option for the code: "table"
+
+    static FilterList tables();    // "Table No."
+    static FilterList customers(); // "Customer Name"
+    static FilterList items();     // "Item Name"
+    static FilterList groups();    // "Group Name"
 };
 
 // Which inputs a report's request screen has, besides the period that every one has.

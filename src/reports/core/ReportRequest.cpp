@@ -1,6 +1,7 @@
 #include "ReportRequest.h"
 
 #include "DrillDownRequest.h"
+#include "ReportChart.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ std::optional<RequestRefusal> ReportRequest::check(const ReportInputs &inputs) c
         return refuse(Field::PeriodFrom,
                       QStringLiteral("The period starts after it ends: %1 is later than %2.")
                           .arg(firstDate().toString(DateForm), lastDate().toString(DateForm)));
+    if (inputs.chartType && !ReportChart::typeOf(chartTypeText))
+        return refuse(Field::ChartType,
+                      QStringLiteral("Chart Type \"%1\" is not one of the charts: type %2.")
+                          .arg(chartTypeText, ReportChart::typeNames()));
     if (!hasTimeWindow(inputs))
         return std::nullopt;
     if (!timeFrom().isValid())

@@ -11,6 +11,8 @@
 #include "Report.h"
 #include "ReportBuild.h"
 #include "ReportCatalogue.h"
+#include "ReportChart.h"
+#include "ReportChartPicture.h"
 #include "ReportDocument.h"
 #include "ReportError.h"
 #include "ReportPreviewWindow.h"
@@ -44,7 +46,10 @@ std::shared_ptr<ReportRowSet> build(const QSqlDatabase &db,
     try {
         return ReportBuild::BuildReportQuery(db, report, request);
     } catch (const DbError &error) {
-        Command::showFailure(error, Command::Form::NumberedThreeBlanks);
+        // The chart screens always put two blanks after the number, the others three.
+        Command::showFailure(error,
+                             report.chart ? Command::Form::Numbered
+                                          : Command::Form::NumberedThreeBlanks);
         return nullptr;
     }
 }
@@ -158,7 +163,14 @@ std::shared_ptr<Report> ReportRequestScreen::layout()
 std::shared_ptr<Report> ReportRequestScreen::preparedReport(const std::shared_ptr<ReportRowSet> &rows)
 {
     std::shared_ptr<Report> report = layout();
-    ReportDocument::bind(*report, m_report, m_lastRequest, rows, AppState::instance().CompanyName);
+    const QString &companyName = AppState::instance().CompanyName;
+    ReportDocument::bind(*report, m_report, m_lastRequest, rows, companyName);
+    if (m_report.chart)
+        report->setPicture(QStringLiteral("Chart"),
+                           ReportChartPicture::draw(ReportChart::from(*rows,
+                                                                      m_report.columns.first(),
+                                                                      m_lastRequest,
+                                                                      companyName)));
     ReportPrinterSettings::apply(*report);
     if (!printFile().isEmpty())
         report->setPrintToFile(printFile());

@@ -54,6 +54,8 @@ ReportRequestScreen::ReportRequestScreen(const ReportDefinition &report,
     loadFilterList();
     fillStartingValues();
     m_from->setFocus();
+    // A date typed at once replaces today's rather than running on after it.
+    m_from->selectAll();
 }
 
 bool ReportRequestScreen::handleKey(int key)

@@ -7,6 +7,7 @@
 //   orvan_bench --report-run N engine|raw|preview [PATH]
 // One of those runs, keeping the PDF as PATH.
 
+#include "BillCorrectionBench.h"
 #include "BillPreparation.h"
 #include "BillRules.h"
 #include "Clock.h"
@@ -28,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -152,6 +154,12 @@ int main(int argc, char *argv[])
         auto book = std::make_unique<OrderBook>(db);
         const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
 
+        // Bill Correction opened the first time: the snapshot of every bill built whole. Its
+        // upkeep is in place for everything measured after it.
+        Sql::exec(db, "DROP TABLE IF EXISTS tmpbill");
+        auto correction = std::make_unique<BillCorrectionBench>(db);
+        const double firstOpening = medianMilliseconds(1, nullptr, [&] { correction->open(); });
+
         // The order panel's lines, as it holds them while a table is open.
         OrderLinesModel lines(LineGridLayout::transactionEntries());
         lines.setCatalogue(book->catalogue());
@@ -173,25 +181,24 @@ int main(int argc, char *argv[])
         // The order as the panel read it when the table was opened, then the bill: the check
         // that the stored order is still the one shown is part of it.
         OrderEdit shown;
-        const double prepareBill = medianMilliseconds(
-            repeat,
-            [&] {
-                refillTable(db, 2, 10);
-                shown = OrderEdit::unchanged(book->order(2));
-            },
-            [&] {
-                BillRequest request;
-                request.order = shown;
-                request.billNumber = QString::number(book->proposedBillNumber());
-                request.date = "13/12/2026";
-                request.persons = "3";
-                request.discountPercent = "10";
-                request.addOnPercent = "5";
-                const BillPreparation::Outcome outcome = BillPreparation(db, BillSettings::read())
-                                                             .prepare(request);
-                if (!outcome.stored)
-                    qFatal("bill not prepared: %s", qPrintable(outcome.refusal));
-            });
+        const auto billTable2 = [&] {
+            BillRequest request;
+            request.order = shown;
+            request.billNumber = QString::number(book->proposedBillNumber());
+            request.date = "13/12/2026";
+            request.persons = "3";
+            request.discountPercent = "10";
+            request.addOnPercent = "5";
+            const BillPreparation::Outcome outcome = BillPreparation(db, BillSettings::read())
+                                                         .prepare(request);
+            if (!outcome.stored)
+                qFatal("bill not prepared: %s", qPrintable(outcome.refusal));
+        };
+        const auto orderTable2 = [&] {
+            refillTable(db, 2, 10);
+            shown = OrderEdit::unchanged(book->order(2));
+        };
+        const double prepareBill = medianMilliseconds(repeat, orderTable2, billTable2);
         // One quantity typed in the grid of the 40-line table, and the figures worked out again
         // from the lines.
         const TableOrder large = book->order(1);
@@ -207,9 +214,25 @@ int main(int argc, char *argv[])
                                                                 Money::fromText("5"));
             Q_UNUSED(figures);
         });
+        // Bill Correction opened again after five more bills were prepared, and moves to bills
+        // anywhere in the file.
+        const double openCorrection = medianMilliseconds(
+            repeat,
+            [&] {
+                for (int bill = 0; bill < 5; ++bill) {
+                    orderTable2();
+                    billTable2();
+                }
+            },
+            [&] { correction->open(); });
+        QRandomGenerator random(7);
+        const double moveBill = medianMilliseconds(repeat, nullptr, [&] {
+            correction->moveTo(int(random.bounded(correction->billCount())));
+        });
         const double openingCheck = medianMilliseconds(repeat, nullptr, [&] {
             DataFile::checkTables(db, CompanyOpening::tablesCheckedAtOpening());
         });
+        correction.reset();
         book.reset();
         DataFile::close(db);
 
@@ -225,11 +248,16 @@ int main(int argc, char *argv[])
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         out << "| bill rows | open a table of 40 lines | save one order line | prepare a bill of "
-               "10 lines | panel recompute | check at opening | daily backup | peak memory |\n"
-               "|---|---|---|---|---|---|---|---|\n";
+               "10 lines | panel recompute | check at opening | daily backup | open Bill "
+               "Correction "
+               "| move to another bill | peak memory |\n"
+               "|---|---|---|---|---|---|---|---|---|---|\n";
         out << "| " << billRows << " | " << openTable << " ms | " << saveLine << " ms | "
             << prepareBill << " ms | " << panel << " ms | " << openingCheck << " ms | "
-            << dailyBackup << " ms | " << usage.ru_maxrss / 1024 << " MB |\n";
+            << dailyBackup << " ms | " << openCorrection << " ms | " << moveBill << " ms | "
+            << usage.ru_maxrss / 1024 << " MB |\n";
+        out << "first opening of Bill Correction (the snapshot built whole): " << firstOpening
+            << " ms\n";
     } catch (const DbError &error) {
         out << "failed: " << error.text() << "\n";
         return 1;

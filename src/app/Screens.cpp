@@ -1,6 +1,7 @@
 #include "Screens.h"
 
 #include "AppState.h"
+#include "BillCorrectionScreen.h"
 #include "BillPrinting.h"
 #include "CompanyMasterScreen.h"
 #include "DocumentDesigner.h"
@@ -31,6 +32,10 @@ void registerAll()
                   true});
     registry.add(QStringLiteral("frmTrans"),
                  {[] { return new TransactionEntryScreen(AppState::instance().DataConnection); },
+                  true,
+                  true});
+    registry.add(QStringLiteral("frmBill"),
+                 {[] { return new BillCorrectionScreen(AppState::instance().DataConnection); },
                   true,
                   true});
     registry.add(QStringLiteral("frmRcpt1"),

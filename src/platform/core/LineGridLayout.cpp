@@ -38,8 +38,8 @@ LineGridLayout LineGridLayout::billCorrection()
         makeColumn("Item Name", LineField::ItemName, true, 150),
         makeColumn("Qty.", LineField::Quantity, true, 50),
         makeColumn("Rate", LineField::Rate, true, 50),
-        makeColumn("Non-Tax Amount", LineField::NonTaxable, true, 75),
-        makeColumn("Taxable Amount", LineField::Taxable, true, 75),
+        makeColumn("Non-Tax Amount", LineField::NonTaxable, true, 90),
+        makeColumn("Taxable Amount", LineField::Taxable, true, 90),
     };
     return layout;
 }

@@ -40,10 +40,12 @@ QString RecordCursor::quoted(const QString &name) const
     return u'"' + text.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-QString RecordCursor::selectText() const
+QString RecordCursor::selectText(bool keysOnly) const
 {
-    QString text = QStringLiteral("SELECT rowid AS %1, %2 FROM %3")
-                       .arg(rowIdName, m_query.columns, quoted(m_query.table));
+    QString text = QStringLiteral("SELECT rowid AS %1%2 FROM %3")
+                       .arg(rowIdName,
+                            keysOnly ? QString() : QStringLiteral(", ") + m_query.columns,
+                            quoted(m_query.table));
     if (!m_query.where.isEmpty())
         text += QStringLiteral(" WHERE (") + m_query.where + u')';
     return text;
@@ -74,9 +76,10 @@ void RecordCursor::readColumns()
 }
 
 QList<RecordCursor::Row> RecordCursor::readRows(const QString &extraWhere,
-                                                const QVariantList &extraValues) const
+                                                const QVariantList &extraValues,
+                                                bool keysOnly) const
 {
-    QString text = selectText();
+    QString text = selectText(keysOnly);
     QVariantList values = m_query.values;
     if (!extraWhere.isEmpty()) {
         text += (m_query.where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
@@ -91,11 +94,47 @@ QList<RecordCursor::Row> RecordCursor::readRows(const QString &extraWhere,
         Row row;
         row.rowId = query.value(0).toLongLong();
         row.queryOrder = int(rows.size());
-        for (int i = 1; i <= fieldCount(); ++i)
-            row.values.append(query.value(i));
+        row.loaded = !keysOnly;
+        if (!keysOnly) {
+            row.values.reserve(fieldCount());
+            for (int i = 1; i <= fieldCount(); ++i)
+                row.values.append(query.value(i));
+        }
         rows.append(row);
     }
     return rows;
+}
+
+QList<RecordCursor::Row> RecordCursor::readAllRows() const
+{
+    return readRows({}, {}, m_query.readsOnDemand);
+}
+
+const RecordCursor::Row &RecordCursor::loadedRow(int row) const
+{
+    Row &found = m_rows[row];
+    if (!found.loaded) {
+        const QList<Row> fresh = readRows(QStringLiteral("rowid = ?"), {found.rowId});
+        // A row deleted from the table since its key was read shows empty.
+        found.values = fresh.isEmpty() ? QVariantList(fieldCount()) : fresh.constFirst().values;
+        found.loaded = true;
+    }
+    return found;
+}
+
+void RecordCursor::loadAllRows()
+{
+    if (!m_query.readsOnDemand)
+        return;
+    QHash<qint64, QVariantList> values;
+    for (const Row &row : readRows())
+        values.insert(row.rowId, row.values);
+    for (Row &row : m_rows) {
+        if (!row.loaded) {
+            row.values = values.value(row.rowId, QVariantList(fieldCount()));
+            row.loaded = true;
+        }
+    }
 }
 
 void RecordCursor::open(const QSqlDatabase &db, const Query &query)
@@ -105,7 +144,7 @@ void RecordCursor::open(const QSqlDatabase &db, const Query &query)
     m_query = query;
     try {
         readColumns();
-        const QList<Row> rows = readRows();
+        const QList<Row> rows = readAllRows();
         beginResetModel();
         m_rows = rows;
         endResetModel();
@@ -122,7 +161,7 @@ void RecordCursor::requery()
 {
     if (hasPendingChanges())
         write();
-    const QList<Row> rows = readRows();
+    const QList<Row> rows = readAllRows();
     beginResetModel();
     m_rows = rows;
     sortRows();
@@ -235,7 +274,7 @@ QVariant RecordCursor::value(int row, int column) const
 {
     if (row == m_row && !m_onDeleted && m_pending.contains(column))
         return m_pending.value(column);
-    return m_rows.at(row).values.at(column);
+    return loadedRow(row).values.at(column);
 }
 
 void RecordCursor::addNew()
@@ -288,6 +327,7 @@ void RecordCursor::write()
         names << quoted(m_columns.at(it.key()).name());
         values << it.value();
     }
+    loadedRow(m_row);
     Row &row = m_rows[m_row];
     if (m_new) {
         const QString statement
@@ -317,12 +357,15 @@ void RecordCursor::write()
     reloadRow(m_row);
 }
 
-void RecordCursor::reloadRow(int row)
+bool RecordCursor::reloadRow(int row)
 {
     const QList<Row> fresh = readRows(QStringLiteral("rowid = ?"), {m_rows.at(row).rowId});
-    if (fresh.size() == 1)
+    if (fresh.size() == 1) {
         m_rows[row].values = fresh.constFirst().values;
+        m_rows[row].loaded = true;
+    }
     emit dataChanged(index(row, 0), index(row, std::max(0, fieldCount() - 1)));
+    return fresh.size() == 1;
 }
 
 void RecordCursor::discard()
@@ -362,6 +405,26 @@ void RecordCursor::deleteCurrent()
     Sql::exec(m_db,
               QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_query.table)),
               {m_rows.at(m_row).rowId});
+    dropCurrent();
+}
+
+void RecordCursor::reloadCurrent()
+{
+    if (!hasCurrent() || m_new)
+        return;
+    m_pending.clear();
+    m_changed = false;
+    if (!reloadRow(m_row)) {
+        dropCurrent();
+        return;
+    }
+    emit currentChanged();
+}
+
+void RecordCursor::dropCurrent()
+{
+    if (!hasCurrent() || m_new)
+        return;
     m_pending.clear();
     m_changed = false;
     const int row = m_row;
@@ -387,6 +450,8 @@ bool RecordCursor::isTaken(const QString &column, const QVariant &value) const
 
 void RecordCursor::sortRows()
 {
+    if (m_sortColumn >= 0)
+        loadAllRows();
     if (m_sortColumn >= 0)
         std::stable_sort(m_rows.begin(), m_rows.end(), [this](const Row &a, const Row &b) {
             return lessThan(a.values.at(m_sortColumn), b.values.at(m_sortColumn));

@@ -16,6 +16,10 @@
 // current record until written. Every write is one statement with bound parameters, aimed at
 // the row by its rowid. As a table model it feeds a grid bound to the record set.
 // Failures of the database throw DbError.
+//
+// A record set of many thousand rows browsed one record at a time (every bill) reads on demand:
+// only the rows' keys are read when it is opened or queried again, and a row's values when they
+// are first needed.
 class RecordCursor : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,6 +31,7 @@ public:
         QString where;                         // with ? for each of values; empty for all rows
         QVariantList values;
         QString orderBy; // empty: the table's stored order
+        bool readsOnDemand = false;
     };
 
     explicit RecordCursor(QObject *parent = nullptr);
@@ -80,6 +85,11 @@ public:
     // Deletes the current record; the cursor then stands on the deleted place, so that
     // moveNext() reaches the record that followed it.
     void deleteCurrent();
+    // For a screen whose command wrote the current record by its own means (in a transaction of
+    // its own): the record read again from the table, or, deleted there, taken out of the record
+    // set as deleteCurrent() does. Pending changes are dropped.
+    void reloadCurrent();
+    void dropCurrent();
 
     // True when another row of the table than the current one holds the value in the column.
     bool isTaken(const QString &column, const QVariant &value) const;
@@ -108,12 +118,19 @@ private:
         qint64 rowId = 0;
         QVariantList values;
         int queryOrder = 0;
+        bool loaded = true; // false while only the key is read
     };
 
     void readColumns();
-    QList<Row> readRows(const QString &extraWhere = {}, const QVariantList &extraValues = {}) const;
-    QString selectText() const;
-    void reloadRow(int row);
+    QList<Row> readRows(const QString &extraWhere = {},
+                        const QVariantList &extraValues = {},
+                        bool keysOnly = false) const;
+    QList<Row> readAllRows() const;
+    // The row with its values, read now when only its key was.
+    const Row &loadedRow(int row) const;
+    void loadAllRows();
+    QString selectText(bool keysOnly = false) const;
+    bool reloadRow(int row); // false when the row is no longer in the table
     void setRow(int row);
     void writeBeforeLeaving(int row);
     void sortRows();
@@ -125,7 +142,8 @@ private:
     bool m_open = false;
     QList<RecordColumn> m_columns;
     QList<bool> m_inTable; // whether each column is one of the table's, so that it can be written
-    QList<Row> m_rows;
+    // Rows read on demand are filled in by const readers too.
+    mutable QList<Row> m_rows;
     int m_row = -1;
     bool m_onDeleted = false;
     int m_sortColumn = -1;

@@ -140,6 +140,9 @@ protected:
     bool openRecords(const QSqlDatabase &db, const RecordCursor::Query &query);
 
     void rememberPosition();
+    // Back to browse mode on the current record, for a screen whose Update wrote the record by
+    // its own means: nothing pending is written.
+    void returnToBrowse();
     // Without a record set only Close is left.
     void setRecordCommandsEnabled(bool enabled) { m_commands->setRecordCommandsEnabled(enabled); }
     void showFailure(const DbError &error) const;

@@ -120,6 +120,15 @@ void RecordEditor::updateRecord()
         m_options.updateErrorWithNumber ? Command::Form::Numbered : Command::Form::DescriptionOnly);
 }
 
+void RecordEditor::returnToBrowse()
+{
+    m_cursor->discard();
+    m_adding = m_editing = false;
+    ToggleEditButtons(true);
+    showRecord();
+    updateStatus();
+}
+
 void RecordEditor::cancelEdit()
 {
     ToggleEditButtons(true);

@@ -1,0 +1,208 @@
+#include "BillSnapshot.h"
+
+#include "BillHeader.h"
+#include "Sql.h"
+#include "TransactionGuard.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString headerColumns = BillHeader::columns();
+
+// The snapshot's own declaration, so that its boxes know a date and the texts' sizes.
+const QString snapshotTable = QStringLiteral(
+    "CREATE TABLE tmpbill (billno INTEGER, bdate DATE, persons INTEGER, tabno INTEGER, "
+    "customer INTEGER, discper REAL, addper REAL, btime TIME, ttime VARCHAR(20), "
+    "ref1 VARCHAR(50), KOTNo VARCHAR(50), PostedStayra INTEGER)");
+
+// Not a rowid alias: a bill number of another type must never make a bill's write fail.
+const QString changeTable = QStringLiteral(
+    "CREATE TABLE tmpbillchanged (billno INTEGER NOT NULL UNIQUE)");
+
+QString noteChange(const char *row)
+{
+    return QStringLiteral("INSERT OR IGNORE INTO tmpbillchanged (billno) SELECT %1.billno "
+                          "WHERE %1.billno IS NOT NULL;")
+        .arg(QLatin1String(row));
+}
+
+// Only a change of a header column can change a bill's snapshot row: the export's posted mark
+// and the amounts written by other commands leave it as it is.
+QStringList triggers()
+{
+    return {QStringLiteral("CREATE TRIGGER tmpbill_bill_inserted AFTER INSERT ON bill BEGIN %1 END")
+                .arg(noteChange("new")),
+            QStringLiteral("CREATE TRIGGER tmpbill_bill_deleted AFTER DELETE ON bill BEGIN %1 END")
+                .arg(noteChange("old")),
+            QStringLiteral("CREATE TRIGGER tmpbill_bill_updated AFTER UPDATE OF %1 ON bill "
+                           "BEGIN %2 %3 END")
+                .arg(headerColumns, noteChange("old"), noteChange("new"))};
+}
+
+const QStringList upkeepNames = {QStringLiteral("tmpbill"),
+                                 QStringLiteral("tmpbno"),
+                                 QStringLiteral("tmpbillchanged"),
+                                 QStringLiteral("tmpbill_bill_inserted"),
+                                 QStringLiteral("tmpbill_bill_deleted"),
+                                 QStringLiteral("tmpbill_bill_updated")};
+
+QString copyHeaders(const QString &where)
+{
+    return QStringLiteral("INSERT INTO tmpbill (%1) SELECT DISTINCT %1 FROM bill WHERE %2 "
+                          "ORDER BY billno")
+        .arg(headerColumns, where);
+}
+
+const QString changedBills = QStringLiteral("billno IN (SELECT billno FROM tmpbillchanged)");
+
+QString describe(const QList<qint64> &numbers)
+{
+    constexpr int named = 10;
+    QStringList texts;
+    for (qsizetype i = 0; i < numbers.size() && i < named; ++i)
+        texts << QString::number(numbers.at(i));
+    QString list = texts.join(QLatin1String(", "));
+    if (numbers.size() > named)
+        list += QStringLiteral(" and %1 more").arg(numbers.size() - named);
+    return QStringLiteral("Duplicate values in the bill index tmpbno: Bill No. %1 %2 lines with "
+                          "different bill details (two bills under one number, or lines that "
+                          "differ in date, time, table, persons, account, percentages, "
+                          "reference, KOT No. or posted mark).")
+        .arg(list, numbers.size() == 1 ? QStringLiteral("holds") : QStringLiteral("hold"));
+}
+
+} // namespace
+
+BillSnapshot::BillSnapshot(const QSqlDatabase &db)
+    : m_db(db)
+{}
+
+bool BillSnapshot::isKept() const
+{
+    QSqlQuery names = Sql::exec(m_db, QStringLiteral("SELECT lower(name) FROM sqlite_master"));
+    int found = 0;
+    while (names.next())
+        found += upkeepNames.contains(names.value(0).toString()) ? 1 : 0;
+    return found == upkeepNames.size();
+}
+
+std::optional<BillSnapshot::Conflict> BillSnapshot::bringUpToDate()
+{
+    const bool kept = isKept();
+    try {
+        if (kept)
+            applyChanges();
+        else
+            rebuild();
+    } catch (const DbError &error) {
+        // The transaction is rolled back: nothing changed. A header told twice is the user's
+        // to repair; anything else is a failure like any other.
+        const QList<qint64> numbers = conflictingBills(kept);
+        if (numbers.isEmpty())
+            throw;
+        return Conflict{DbError(error.number(), describe(numbers)), numbers};
+    }
+    return std::nullopt;
+}
+
+void BillSnapshot::rebuild()
+{
+    TransactionGuard transaction(m_db);
+    for (const QString &name : upkeepNames.mid(3))
+        Sql::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+    Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS tmpbillchanged"));
+    Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS tmpbill"));
+    Sql::exec(m_db, snapshotTable);
+    Sql::exec(m_db, copyHeaders(QStringLiteral("billno IS NOT NULL")));
+    Sql::exec(m_db, QStringLiteral("CREATE UNIQUE INDEX tmpbno ON tmpbill (billno)"));
+    Sql::exec(m_db, changeTable);
+    for (const QString &trigger : triggers())
+        Sql::exec(m_db, trigger);
+    transaction.commit();
+}
+
+void BillSnapshot::applyChanges()
+{
+    // Asked before the write lock is taken: most openings find nothing to do.
+    if (!Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM tmpbillchanged LIMIT 1")).isValid())
+        return;
+    TransactionGuard transaction(m_db);
+    Sql::exec(m_db, QStringLiteral("DELETE FROM tmpbill WHERE ") + changedBills);
+    Sql::exec(m_db, copyHeaders(changedBills));
+    Sql::exec(m_db, QStringLiteral("DELETE FROM tmpbillchanged"));
+    transaction.commit();
+}
+
+QList<qint64> BillSnapshot::conflictingBills(bool changedOnly) const
+{
+    const QString where = changedOnly ? changedBills : QStringLiteral("billno IS NOT NULL");
+    QSqlQuery query = Sql::exec(m_db,
+                                QStringLiteral("SELECT billno FROM (SELECT DISTINCT %1 FROM bill "
+                                               "WHERE %2) AS headers GROUP BY billno "
+                                               "HAVING count(*) > 1 ORDER BY billno")
+                                    .arg(headerColumns, where));
+    QList<qint64> numbers;
+    while (query.next())
+        numbers << query.value(0).toLongLong();
+    return numbers;
+}
+
+void BillSnapshot::refreshBill(qint64 billNo)
+{
+    // Without its upkeep the snapshot is rebuilt whole at the next opening anyway.
+    if (!isKept())
+        return;
+    QSqlQuery query = Sql::exec(m_db,
+                                QStringLiteral("SELECT DISTINCT %1 FROM bill WHERE billno = ?")
+                                    .arg(headerColumns),
+                                {billNo});
+    QList<BillHeader> headers;
+    while (headers.size() < 2 && query.next())
+        headers << BillHeader::fromRow(query);
+    if (headers.size() > 1)
+        return;
+    if (headers.isEmpty()) {
+        Sql::exec(m_db, QStringLiteral("DELETE FROM tmpbill WHERE billno = ?"), {billNo});
+    } else {
+        // Updated in place, so that the row keeps its place in an open record set.
+        QVariantList values = headers.constFirst().values().mid(1);
+        values << billNo;
+        const bool updated = Sql::exec(m_db,
+                                       QStringLiteral(
+                                           "UPDATE tmpbill SET bdate = ?, persons = ?, tabno = ?, "
+                                           "customer = ?, discper = ?, addper = ?, btime = ?, "
+                                           "ttime = ?, ref1 = ?, KOTNo = ?, PostedStayra = ? "
+                                           "WHERE billno = ?"),
+                                       values)
+                                 .numRowsAffected()
+                             > 0;
+        if (!updated)
+            Sql::exec(m_db,
+                      QStringLiteral("INSERT INTO tmpbill (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                     "?, ?, ?)")
+                          .arg(headerColumns),
+                      headers.constFirst().values());
+    }
+    Sql::exec(m_db, QStringLiteral("DELETE FROM tmpbillchanged WHERE billno = ?"), {billNo});
+}
+
+RecordCursor::Query BillSnapshot::browseQuery()
+{
+    RecordCursor::Query query;
+    query.table = QStringLiteral("tmpbill");
+    query.columns = headerColumns;
+    query.orderBy = QStringLiteral("billno");
+    query.readsOnDemand = true;
+    return query;
+}
+
+std::optional<qint64> BillSnapshot::rowOf(qint64 billNo) const
+{
+    const QVariant row = Sql::scalar(m_db,
+                                     QStringLiteral("SELECT rowid FROM tmpbill WHERE billno = ?"),
+                                     {billNo});
+    if (!row.isValid())
+        return std::nullopt;
+    return row.toLongLong();
+}

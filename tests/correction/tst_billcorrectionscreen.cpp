@@ -128,6 +128,8 @@ void TestBillCorrectionScreen::findsTheBillAsked_data()
     QTest::addRow("drill-down to no bill") << "drill-down" << qint64(999) << "No record";
     QTest::addRow("search for a bill") << "search" << qint64(101) << "Record: 1";
     QTest::addRow("search for no bill") << "search" << qint64(555) << "No record";
+    QTest::addRow("drill-down into the open screen")
+        << "open drill-down" << qint64(101) << "Record: 1";
 }
 
 void TestBillCorrectionScreen::findsTheBillAsked()
@@ -141,6 +143,8 @@ void TestBillCorrectionScreen::findsTheBillAsked()
     s.open();
     if (how == "search")
         s.show(billNo);
+    if (how == "open drill-down")
+        s.screen->showDrillDown(billNo);
     QCOMPARE(s.status(), status);
     const bool found = status != "No record";
     QCOMPARE(s.text("txtFields(0)"), found ? QString::number(billNo) : QString());
@@ -246,6 +250,12 @@ void TestBillCorrectionScreen::correctingABillFromTheKeyboard()
     s.run("key:Return");
     QVERIFY(s.screen->isEditing());
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txtFields(0)"));
+    // A report's drill-down does not take the screen away from a correction under way.
+    s.screen->showDrillDown(101);
+    QCOMPARE(ScreenDriver::takeMessages(),
+             QStringList{"Bill No. 102 is being corrected: finish with Update or Cancel before "
+                         "opening Bill No. 101."});
+    QVERIFY(s.screen->isEditing());
     s.run("type:3:10 type:6:Manager");
     // Naan from 1 to 3 in the grid, then Ctrl+S from the grid itself.
     LineGrid *grid = s.grid();

@@ -28,6 +28,7 @@ ReportScreenFixture::ReportScreenFixture()
     ScreenRegistry::instance().add(QStringLiteral("frmBill"),
                                    {[] { return new BillCorrectionStandIn; }, true, true});
     BillCorrectionStandIn::openedOn.clear();
+    BillCorrectionStandIn::movedTo.clear();
     DrillDownRequest::instance() = DrillDownRequest();
     window = std::make_unique<MainWindow>();
     window->resize(1024, 768);

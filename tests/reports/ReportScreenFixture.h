@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DrillDownTarget.h"
 #include "ReportsFixture.h"
 
 #include <QList>
@@ -12,13 +13,17 @@ class QLineEdit;
 class ReportPreviewWindow;
 class ReportRequestScreen;
 
-// A screen standing in for Bill Correction: it takes the drill-down's bill number as it opens.
-class BillCorrectionStandIn : public QWidget
+// A screen standing in for Bill Correction: it takes the drill-down's bill number as it opens,
+// and the bills a drill-down asks for while it is open.
+class BillCorrectionStandIn : public QWidget, public DrillDownTarget
 {
     Q_OBJECT
+    Q_INTERFACES(DrillDownTarget)
 public:
     BillCorrectionStandIn();
+    void showDrillDown(qint64 billNo) override { movedTo << billNo; }
     static inline QList<qint64> openedOn;
+    static inline QList<qint64> movedTo;
 };
 
 // The reports fixture in the real main window (1024 × 768), with every report screen and the

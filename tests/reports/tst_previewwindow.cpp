@@ -207,13 +207,15 @@ void TestPreviewWindow::drillDownIntoBillCorrection()
     QVERIFY(!DrillDownRequest::instance().pending);
     QMdiSubWindow *active = fixture.window->workArea()->activeSubWindow();
     QCOMPARE(active->widget()->objectName(), QString("frmBill"));
-    // Bill Correction already open only comes forward; no code is left for another screen.
+    // Bill Correction already open comes forward and moves to the bill; no code is left for
+    // another screen.
     selectCell(preview, 2, 0);
-    QTest::mouseDClick(preview->grid()->viewport(),
-                       Qt::LeftButton,
-                       {},
-                       preview->grid()->visualRect(preview->model()->index(2, 0)).center());
+    const QPoint cell = preview->grid()->visualRect(preview->model()->index(2, 0)).center();
+    QTest::mouseClick(preview->grid()->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(preview->grid()->viewport(), Qt::LeftButton, {}, cell);
     QCOMPARE(BillCorrectionStandIn::openedOn, QList<qint64>{104});
+    QCOMPARE(BillCorrectionStandIn::movedTo.size(), 1);
+    QVERIFY(BillCorrectionStandIn::movedTo.first() != 104);
     QCOMPARE(DrillDownRequest::instance().code, 0);
 }
 

@@ -67,6 +67,18 @@ void BillCorrectionScreen::goToBill(qint64 billNo)
         Command::Form::DescriptionOnly);
 }
 
+void BillCorrectionScreen::showDrillDown(qint64 billNo)
+{
+    if (isEditing()) {
+        Dialogs::message(QStringLiteral("Bill No. %1 is being corrected: finish with Update or "
+                                        "Cancel before opening Bill No. %2.")
+                             .arg(shownBillNo())
+                             .arg(billNo));
+        return;
+    }
+    goToBill(billNo);
+}
+
 void BillCorrectionScreen::leaveRemovedBill()
 {
     Command::run(

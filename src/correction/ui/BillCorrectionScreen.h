@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BillCorrection.h"
+#include "DrillDownTarget.h"
 #include "RecordEditor.h"
 
 #include <functional>
@@ -16,11 +17,15 @@ class QLineEdit;
 // the lines in the line grid (DataGrid1, editable in edit mode), the discount, tax and amount
 // worked out from them by the bill amount rules. Edit (with its guards), Update, Cancel, the
 // bill's Delete, the line's Delete (cmdDelRow) and Print Bill; BillCorrection does the work.
-class BillCorrectionScreen : public RecordEditor
+class BillCorrectionScreen : public RecordEditor, public DrillDownTarget
 {
     Q_OBJECT
+    Q_INTERFACES(DrillDownTarget)
 public:
     explicit BillCorrectionScreen(const QSqlDatabase &db, QWidget *parent = nullptr);
+
+    // Another bill from a report while the screen is open; refused during an edit.
+    void showDrillDown(qint64 billNo) override;
 
     LineGrid *grid() const { return m_grid; }
     OrderLinesModel *lines() const { return m_lines; }

@@ -4,6 +4,7 @@
 #include "Command.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
+#include "DrillDownTarget.h"
 #include "Numbers.h"
 #include "PreviewGridModel.h"
 #include "ReportRequestScreen.h"
@@ -280,16 +281,20 @@ void ReportPreviewWindow::openBillCorrection(qint64 billNo)
         return;
     }
     DrillDownRequest &drill = DrillDownRequest::instance();
-    // An open Bill Correction only comes to the front and stays on its bill; nobody would take
-    // the code then, and another screen must not act on it later.
+    // An open Bill Correction comes to the front and is asked to move to the bill; it takes no
+    // code then, and another screen must not act on it later.
     const bool alreadyOpen = isOpen(BillCorrection);
     drill.code = billNo;
     drill.pending = false;
-    const bool opened = ScreenRegistry::instance().open(BillCorrection) != nullptr;
-    if (alreadyOpen || !opened)
+    QWidget *screen = ScreenRegistry::instance().open(BillCorrection);
+    if (alreadyOpen || !screen)
         drill.code = 0;
-    if (!opened)
+    if (!screen) {
         Dialogs::message(QStringLiteral("Bill Correction cannot be opened here."));
+        return;
+    }
+    if (auto *target = qobject_cast<DrillDownTarget *>(screen); alreadyOpen && target)
+        target->showDrillDown(billNo);
 }
 
 void ReportPreviewWindow::openDetailReport(const QString &formName, qint64 code, const QDate &day)

@@ -1,12 +1,10 @@
-#include "CompanyDirectory.h"
+#include "CommandLineCompany.h"
 #include "ExportCommandLine.h"
 #include "ExportFixture.h"
 #include "FakeTallyServer.h"
 #include "Settings.h"
 #include "Sql.h"
-#include "SystemKeys.h"
 #include "TallyKeys.h"
-#include "UserStore.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,33 +13,15 @@
 
 namespace {
 
-// The export fixture's file as the company of a directory, with the super user ORVAN and a
-// clerk whose rights do not reach House Keeping's exports (both with the password "secret").
+// The fixture's data file as the company the tools log on to.
 class CommandLineFixture : public ExportFixture
 {
 public:
     CommandLineFixture()
-    {
-        const QString directoryPath = filePath("OrvanDirectory.db");
-        CompanyDirectory::create(directoryPath);
-        {
-            CompanyDirectory directory(directoryPath);
-            CompanyRecord company;
-            company.code = 1;
-            company.name = "Hotel Blue Lotus";
-            company.startDate = "2014-01-01";
-            company.endDate = "2014-12-31";
-            company.dataFile = "company.db";
-            directory.add(company);
-        }
-        WriteIniValue(SystemKeys::DirectoryPath, directoryPath);
-        UserStore(db).createWithDefaultUser("secret");
-        Sql::exec(db,
-                  "INSERT INTO loguser VALUES ('CLERK', ?, '', ' 18')",
-                  {Sql::scalar(db, "SELECT pwd FROM loguser WHERE uid = 'ORVAN'")});
-        qputenv("ORVAN_PASSWORD", "secret");
-    }
-    ~CommandLineFixture() { qunsetenv("ORVAN_PASSWORD"); }
+        : company(*this, db, "company.db", 2014)
+    {}
+
+    CommandLineCompany company;
 
     struct Run
     {

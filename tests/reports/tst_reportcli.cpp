@@ -1,4 +1,4 @@
-#include "CompanyDirectory.h"
+#include "CommandLineCompany.h"
 #include "PdfText.h"
 #include "PreviewGridModel.h"
 #include "ReportBuild.h"
@@ -8,8 +8,6 @@
 #include "ReportsFixture.h"
 #include "Settings.h"
 #include "Sql.h"
-#include "SystemKeys.h"
-#include "UserStore.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,33 +16,15 @@
 
 namespace {
 
-// The fixture's data file as the company of a directory, as the program leaves it after its
-// first logons: the super user ORVAN (password "secret") and a clerk with Daily Sale only.
+// The fixture's data file as the company the tools log on to.
 class CommandLineFixture : public ReportsFixture
 {
 public:
     CommandLineFixture()
-    {
-        const QString directoryPath = filePath("OrvanDirectory.db");
-        CompanyDirectory::create(directoryPath);
-        {
-            CompanyDirectory directory(directoryPath);
-            CompanyRecord company;
-            company.code = 1;
-            company.name = "Hotel Blue Lotus";
-            company.startDate = "2024-01-01";
-            company.endDate = "2024-12-31";
-            company.dataFile = "reports.db";
-            directory.add(company);
-        }
-        WriteIniValue(SystemKeys::DirectoryPath, directoryPath);
-        UserStore(db).createWithDefaultUser("secret");
-        Sql::exec(db,
-                  "INSERT INTO loguser VALUES ('CLERK', ?, '', ' 18')",
-                  {Sql::scalar(db, "SELECT pwd FROM loguser WHERE uid = 'ORVAN'")});
-        qputenv("ORVAN_PASSWORD", "secret");
-    }
-    ~CommandLineFixture() { qunsetenv("ORVAN_PASSWORD"); }
+        : company(*this, db, "reports.db", 2024)
+    {}
+
+    CommandLineCompany company;
 
     struct Run
     {

@@ -1,34 +1,26 @@
 #include "ExportCommandLine.h"
 
 #include "AppState.h"
+#include "CommandLineFailure.h"
 #include "CommandLineLogon.h"
 #include "DbError.h"
 #include "ExportPeriod.h"
 #include "LedgraExport.h"
-#include "ScreenRights.h"
-#include "Settings.h"
 #include "TallyExport.h"
-#include "UserKeys.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
 
 namespace {
 
-struct Failure
-{
-    int status;
-    QString message;
-};
-
 [[noreturn]] void usageError(const QString &message)
 {
-    throw Failure{ExportCommandLine::Usage, message};
+    CommandLineFailure::usage(message);
 }
 
 [[noreturn]] void failure(const QString &message)
 {
-    throw Failure{ExportCommandLine::Failed, message};
+    CommandLineFailure::failed(message);
 }
 
 struct Target
@@ -64,27 +56,6 @@ ExportPeriod periodFrom(const QCommandLineParser &parser)
     if (period->from > period->to)
         usageError(QStringLiteral("The period ends before it starts."));
     return *period;
-}
-
-void signIn(const QCommandLineParser &parser,
-            const Target &target,
-            const ExportCommandLine::PasswordPrompt &askPassword)
-{
-    CommandLineLogon::Request logon;
-    logon.companyName = parser.value(QStringLiteral("company")).trimmed();
-    logon.userId = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user"))
-                                                        : ReadIniValue(UserKeys::UserId);
-    if (logon.userId.trimmed().isEmpty())
-        usageError(QStringLiteral("--user ID is needed (no logon is saved in orvan.ini)."));
-    try {
-        logon.password = CommandLineLogon::passwordFrom(askPassword);
-        CommandLineLogon::signIn(logon);
-    } catch (const LogonFailure &refused) {
-        failure(refused.message());
-    }
-    if (!MayOpenScreen(QLatin1String(target.formName)))
-        failure(QStringLiteral("The user %1 has no right to %2.")
-                    .arg(AppState::instance().UserId, QLatin1String(target.caption)));
 }
 
 } // namespace
@@ -195,12 +166,16 @@ int ExportCommandLine::run(const QStringList &arguments)
         }
         const ExportPeriod period = periodFrom(parser);
 
-        signIn(parser, target, m_askPassword);
+        CommandLineLogon::signInFor(parser.value(QStringLiteral("company")),
+                                    parser.value(QStringLiteral("user")),
+                                    m_askPassword,
+                                    QLatin1String(target.formName),
+                                    QLatin1String(target.caption));
         status = isTally ? tally(period,
                                  parser.isSet(QStringLiteral("with-posted")),
                                  parser.isSet(QStringLiteral("parties")))
                          : ledgra(period);
-    } catch (const Failure &failed) {
+    } catch (const CommandLineFailure &failed) {
         m_err << "orvan-export: " << failed.message.simplified() << '\n';
         status = failed.status;
     } catch (const DbError &error) {

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Clock.h"
+#include "CommandLineFailure.h"
 #include "CommandLineLogon.h"
 #include "DbError.h"
 #include "Numbers.h"
@@ -11,10 +12,7 @@
 #include "ReportCsv.h"
 #include "ReportDocument.h"
 #include "ReportRowSet.h"
-#include "ScreenRights.h"
-#include "Settings.h"
 #include "Sql.h"
-#include "UserKeys.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -25,20 +23,14 @@
 
 namespace {
 
-struct Failure
-{
-    int status;
-    QString message;
-};
-
 [[noreturn]] void usageError(const QString &message)
 {
-    throw Failure{ReportCommandLine::Usage, message};
+    CommandLineFailure::usage(message);
 }
 
 [[noreturn]] void failure(const QString &message)
 {
-    throw Failure{ReportCommandLine::Failed, message};
+    CommandLineFailure::failed(message);
 }
 
 const QStringList FilterOptions = {QStringLiteral("table"),
@@ -165,27 +157,6 @@ QString formatOf(const QCommandLineParser &parser)
     return format;
 }
 
-void signIn(const QCommandLineParser &parser,
-            const ReportDefinition &report,
-            const ReportCommandLine::PasswordPrompt &askPassword)
-{
-    CommandLineLogon::Request logon;
-    logon.companyName = parser.value(QStringLiteral("company")).trimmed();
-    logon.userId = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user"))
-                                                        : ReadIniValue(UserKeys::UserId);
-    if (logon.userId.trimmed().isEmpty())
-        usageError(QStringLiteral("--user ID is needed (no logon is saved in orvan.ini)."));
-    try {
-        logon.password = CommandLineLogon::passwordFrom(askPassword);
-        CommandLineLogon::signIn(logon);
-    } catch (const LogonFailure &refused) {
-        failure(refused.message());
-    }
-    if (!MayOpenScreen(report.formName))
-        failure(QStringLiteral("The user %1 has no right to the report %2.")
-                    .arg(AppState::instance().UserId, report.caption));
-}
-
 // A code given for the filter list names a row of its master table.
 void checkFilterCode(const ReportDefinition &report, const ReportRequest &request)
 {
@@ -303,7 +274,11 @@ int ReportCommandLine::run(const QStringList &arguments)
                            .arg(report->caption));
         const QString output = parser.value(QStringLiteral("output"));
 
-        signIn(parser, *report, m_askPassword);
+        CommandLineLogon::signInFor(parser.value(QStringLiteral("company")),
+                                    parser.value(QStringLiteral("user")),
+                                    m_askPassword,
+                                    report->formName,
+                                    QStringLiteral("the report %1").arg(report->caption));
         checkFilterCode(*report, request);
         const std::shared_ptr<ReportRowSet> rows
             = ReportBuild::BuildReportQuery(AppState::instance().DataConnection, *report, request);
@@ -311,7 +286,7 @@ int ReportCommandLine::run(const QStringList &arguments)
             writeCsv(output, *rows, *report);
         else
             writePdf(output, rows, *report, request);
-    } catch (const Failure &failed) {
+    } catch (const CommandLineFailure &failed) {
         CommandLineLogon::signOut();
         m_err << "orvan-report: " << failed.message.simplified() << '\n';
         m_err.flush();

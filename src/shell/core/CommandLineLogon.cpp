@@ -2,13 +2,16 @@
 
 #include "AppState.h"
 #include "Clock.h"
+#include "CommandLineFailure.h"
 #include "CompanyDirectory.h"
 #include "CompanyList.h"
 #include "CompanyOpening.h"
 #include "DataFile.h"
 #include "DatabaseKeys.h"
+#include "ScreenRights.h"
 #include "Settings.h"
 #include "SystemKeys.h"
+#include "UserKeys.h"
 #include "UserStore.h"
 
 #include <QDir>
@@ -130,6 +133,29 @@ void signIn(const Request &request)
     state.UserPassword = user.password;
     state.UserRights = user.userRights;
     state.ModuleRights = user.moduleRights;
+}
+
+void signInFor(const QString &companyName,
+               const QString &userId,
+               const std::function<QString()> &askPassword,
+               const QString &formName,
+               const QString &what)
+{
+    Request logon;
+    logon.companyName = companyName.trimmed();
+    logon.userId = userId.trimmed().isEmpty() ? ReadIniValue(UserKeys::UserId) : userId;
+    if (logon.userId.trimmed().isEmpty())
+        CommandLineFailure::usage(
+            QStringLiteral("--user ID is needed (no logon is saved in orvan.ini)."));
+    try {
+        logon.password = passwordFrom(askPassword);
+        signIn(logon);
+    } catch (const LogonFailure &refused) {
+        CommandLineFailure::failed(refused.message());
+    }
+    if (!MayOpenScreen(formName))
+        CommandLineFailure::failed(QStringLiteral("The user %1 has no right to %2.")
+                                       .arg(AppState::instance().UserId, what));
 }
 
 void signOut()

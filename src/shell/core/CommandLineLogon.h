@@ -37,6 +37,16 @@ QString passwordFrom(const std::function<QString()> &askPassword);
 // Throws LogonFailure; on success AppState holds the user and the open connection.
 void signIn(const Request &request);
 
+// The logon of a tool as its options ask for it: the company named (empty: as at logon), the
+// user given (empty: the one saved at the last logon), the password as passwordFrom() gets it,
+// then the right to the screen the tool stands for (formName, shown to the user as what).
+// Throws CommandLineFailure: Usage when no user is given or saved, Failed for the rest.
+void signInFor(const QString &companyName,
+               const QString &userId,
+               const std::function<QString()> &askPassword,
+               const QString &formName,
+               const QString &what);
+
 // Closes the connection the logon opened.
 void signOut();
 

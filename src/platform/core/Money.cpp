@@ -21,11 +21,13 @@ constexpr qint64 largestUnits = std::numeric_limits<qint64>::max();
 }
 
 // The units of a result, refused when they do not fit. The range is the same both ways, so
-// that every amount can be negated.
-qint64 fitted(Wide units, const QString &what)
+// that every amount can be negated. The text naming the operation is made only for a refusal:
+// a report adds up hundreds of thousands of amounts.
+template<typename Describe>
+qint64 fitted(Wide units, Describe &&what)
 {
     if (units > largestUnits || units < -Wide(largestUnits))
-        refuse(what);
+        refuse(what());
     return qint64(units);
 }
 
@@ -60,7 +62,7 @@ QString operation(Money left, const char *sign, const QString &right)
 
 Money Money::fromWhole(qint64 whole)
 {
-    return Money(fitted(Wide(whole) * Scale, QString::number(whole)));
+    return Money(fitted(Wide(whole) * Scale, [&] { return QString::number(whole); }));
 }
 
 Money Money::fromDouble(double value)
@@ -69,7 +71,8 @@ Money Money::fromDouble(double value)
     // 2^63 is the first double past the range; anything not finite is no amount either.
     if (!std::isfinite(scaled) || std::fabs(scaled) >= 9223372036854775808.0)
         refuse(QString::number(value, 'g', 17));
-    return Money(fitted(Wide(std::nearbyint(scaled)), QString::number(value, 'g', 17)));
+    return Money(
+        fitted(Wide(std::nearbyint(scaled)), [&] { return QString::number(value, 'g', 17); }));
 }
 
 Money Money::fromText(const QString &text)
@@ -92,7 +95,7 @@ Money Money::fromText(const QString &text)
     const Wide fractionUnits = divideHalfEven(Wide(fractionValue) * Scale,
                                               powerOfTen(int(fraction.size())));
     const Wide units = wholeValue * Scale + fractionUnits;
-    return Money(fitted(negative ? -units : units, plain));
+    return Money(fitted(negative ? -units : units, [&] { return plain; }));
 }
 
 QString Money::largest()
@@ -102,12 +105,14 @@ QString Money::largest()
 
 Money Money::operator+(Money other) const
 {
-    return Money(fitted(Wide(m_units) + other.m_units, operation(*this, "+", other.format(4))));
+    return Money(fitted(Wide(m_units) + other.m_units,
+                        [&] { return operation(*this, "+", other.format(4)); }));
 }
 
 Money Money::operator-(Money other) const
 {
-    return Money(fitted(Wide(m_units) - other.m_units, operation(*this, "-", other.format(4))));
+    return Money(fitted(Wide(m_units) - other.m_units,
+                        [&] { return operation(*this, "-", other.format(4)); }));
 }
 
 Money Money::operator-() const
@@ -130,13 +135,14 @@ Money &Money::operator-=(Money other)
 Money Money::times(Money factor) const
 {
     return Money(fitted(divideHalfEven(Wide(m_units) * factor.m_units, Scale),
-                        operation(*this, "×", factor.format(4))));
+                        [&] { return operation(*this, "×", factor.format(4)); }));
 }
 
 Money Money::percent(Money percentage) const
 {
-    return Money(fitted(divideHalfEven(Wide(m_units) * percentage.m_units, Wide(Scale) * 100),
-                        operation(*this, "×", percentage.format(4) + QStringLiteral(" %"))));
+    return Money(fitted(divideHalfEven(Wide(m_units) * percentage.m_units, Wide(Scale) * 100), [&] {
+        return operation(*this, "×", percentage.format(4) + QStringLiteral(" %"));
+    }));
 }
 
 Money Money::dividedBy(qint64 divisor) const
@@ -145,7 +151,7 @@ Money Money::dividedBy(qint64 divisor) const
         refuse(operation(*this, "/", QStringLiteral("0")));
     if (divisor < 0)
         return Money(fitted(divideHalfEven(-Wide(m_units), -Wide(divisor)),
-                            operation(*this, "/", QString::number(divisor))));
+                            [&] { return operation(*this, "/", QString::number(divisor)); }));
     return Money(qint64(divideHalfEven(m_units, divisor)));
 }
 
@@ -157,7 +163,7 @@ qint64 Money::roundedWhole() const
 Money Money::roundedTo(int decimals) const
 {
     const qint64 step = powerOfTen(4 - qBound(0, decimals, 4));
-    return Money(fitted(divideHalfEven(m_units, step) * step, format(4)));
+    return Money(fitted(divideHalfEven(m_units, step) * step, [&] { return format(4); }));
 }
 
 QString Money::format(int decimals) const

@@ -58,13 +58,13 @@ void addAxes(QChart &chart, const ReportChart &data)
     categories->setLabelsFont(small);
     auto *values = new QValueAxis;
     values->setLabelFormat(QStringLiteral("%.0f"));
-    values->applyNiceNumbers();
     chart.addAxis(categories, Qt::AlignBottom);
     chart.addAxis(values, Qt::AlignLeft);
     for (QAbstractSeries *series : chart.series()) {
         series->attachAxis(categories);
         series->attachAxis(values);
     }
+    // Only once the series give the axis its range: before, it has none to round.
     values->applyNiceNumbers();
 }
 

@@ -71,6 +71,8 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDefinition &report,
     QFont headingFont = m_heading->font();
     headingFont.setBold(true);
     m_heading->setFont(headingFont);
+    // A summary's few columns make a narrow window: its heading wraps rather than being cut.
+    m_heading->setWordWrap(true);
 
     m_model = new PreviewGridModel(report.rows,
                                    report.columns,
@@ -181,7 +183,9 @@ int ReportPreviewWindow::preferredWidth() const
         if (!m_grid->isColumnHidden(column))
             width += m_grid->columnWidth(column);
     }
-    return width;
+    // Wide enough for the heading on one line where the columns leave room for less.
+    const int heading = m_heading->fontMetrics().horizontalAdvance(m_heading->text()) + 40;
+    return qMax(width, qMin(heading, 900));
 }
 
 bool ReportPreviewWindow::handleKey(int key, QWidget *target)

@@ -24,6 +24,7 @@ private slots:
     void awkwardLayoutsPrintSensibly();
     void aReportBuiltFromItsColumns();
     void cellsAndPicturesReachRichText();
+    void aRuleUnderATableWithAnEmptyCell();
 };
 
 namespace {
@@ -324,4 +325,34 @@ int main(int argc, char *argv[])
     TestReportPages test;
     return QTest::qExec(&test, argc, argv);
 }
+// A value that leaves a table's last cell empty (a bill without a KOT number) must not move the
+// rule under the table: it spans the text's width as it does when the cell has text.
+void TestReportPages::aRuleUnderATableWithAnEmptyCell()
+{
+    auto report = Report::fromText("[page]\npaper = A5\nmargins = 10\nfont = DejaVu Sans, 9\n"
+                                   "[report header]\n<table width=\"100%\"><tr><td>Persons 3</td>"
+                                   "<td align=\"right\">${kot}</td></tr></table>\n"
+                                   "<p style=\"margin-top:0px; margin-bottom:0px\">${guest}</p>\n"
+                                   "<hr>\n<p>Items</p>\n",
+                                   "Rule.rpt");
+    report->setData(std::make_shared<MemoryRows>(QStringList{"kot", "guest"},
+                                                 QList<QVariantList>{{QString(), QString()}}));
+    QImage page(600, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.scale(0.08, 0.08);
+    report->pages()->paintPage(painter, 0);
+    painter.end();
+    int longestRule = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < page.width(); ++x) {
+            run = qGray(page.pixel(x, y)) < 250 ? run + 1 : 0;
+            longestRule = qMax(longestRule, run);
+        }
+    }
+    // A5 is about 560 pixels wide here, 485 of them between the margins.
+    QVERIFY2(longestRule > 400, qPrintable(QString::number(longestRule)));
+}
+
 #include "tst_reportpages.moc"

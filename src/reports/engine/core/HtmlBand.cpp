@@ -155,8 +155,14 @@ std::shared_ptr<QTextDocument> HtmlBand::document(const QString &html) const
     return laidOut;
 }
 
-std::shared_ptr<QTextDocument> HtmlBand::layOut(const QString &html) const
+std::shared_ptr<QTextDocument> HtmlBand::layOut(const QString &filled) const
 {
+    // A table cell left empty by its values (no KOT number, no address) would make Qt's rich
+    // text misplace a rule that follows the table; a non-breaking space shows the same.
+    static const QRegularExpression emptyCell(QStringLiteral("(<td\\b[^>]*>)\\s*(</td>)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString html = filled;
+    html.replace(emptyCell, QStringLiteral("\\1&nbsp;\\2"));
     auto document = std::make_shared<QTextDocument>();
     document->documentLayout()->setPaintDevice(LayoutUnits::measuringDevice());
     document->setDefaultFont(m_font);

@@ -1,5 +1,7 @@
 #include "DataGenerator.h"
 
+#include "CompanyOpening.h"
+#include "DataFile.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
 
@@ -12,6 +14,22 @@ DataGenerator::DataGenerator(const QSqlDatabase &db, Size size, quint32 seed)
     , m_size(size)
     , m_seed(seed)
 {}
+
+void DataGenerator::createFile(const QString &path,
+                               Size size,
+                               const std::function<void(DataGenerator &)> &more)
+{
+    CompanyOpening::createDataFile(path, false);
+    QSqlDatabase db = DataFile::openExisting(path);
+    {
+        DataGenerator generator(db, size);
+        generator.writeMasters();
+        generator.writeBills();
+        if (more)
+            more(generator);
+    }
+    DataFile::close(db);
+}
 
 void DataGenerator::writeMasters()
 {

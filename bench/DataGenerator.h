@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
 
 // Writes a realistic company: items, groups, tables, customers, and bills of 3 to 12 lines
 // spread over several years (some credit, some with discount or add-on), with receipts against
@@ -19,6 +22,12 @@ public:
     };
 
     DataGenerator(const QSqlDatabase &db, Size size, quint32 seed = 2026);
+
+    // A new company data file at path with the masters and the bills; more writes what else a
+    // benchmark needs before the file is closed.
+    static void createFile(const QString &path,
+                           Size size,
+                           const std::function<void(DataGenerator &)> &more = {});
 
     void writeMasters();
     void writeBills();

@@ -3,6 +3,7 @@
 //
 //   orvan_chart_bench [--days N] [--repeat R]
 
+#include "BenchArguments.h"
 #include "ReportChart.h"
 #include "ReportChartPicture.h"
 
@@ -14,12 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-QString argument(const QStringList &arguments, const char *name, const char *fallback)
-{
-    const qsizetype at = arguments.indexOf(QLatin1String(name));
-    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QLatin1String(fallback);
-}
 
 ReportChart yearOfDays(int days, ReportChart::Type type)
 {

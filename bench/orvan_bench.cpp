@@ -7,6 +7,7 @@
 //   orvan_bench --report-run N engine|raw|preview [PATH]
 // One of those runs, keeping the PDF as PATH.
 
+#include "BenchArguments.h"
 #include "BillCorrectionBench.h"
 #include "BillPreparation.h"
 #include "BillRules.h"
@@ -56,12 +57,6 @@ double medianMilliseconds(int repeat,
     }
     std::sort(nanoseconds.begin(), nanoseconds.end());
     return double(nanoseconds[nanoseconds.size() / 2]) / 1e6;
-}
-
-QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
-{
-    const qsizetype at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
 }
 
 void refillTable(const QSqlDatabase &db, qint64 table, int lines)
@@ -134,15 +129,9 @@ int main(int argc, char *argv[])
         if (!QFile::exists(path)) {
             QElapsedTimer generation;
             generation.start();
-            CompanyOpening::createDataFile(path, false);
-            QSqlDatabase db = DataFile::openExisting(path);
-            {
-                DataGenerator generator(db, {rows});
-                generator.writeMasters();
-                generator.writeBills();
+            DataGenerator::createFile(path, {rows}, [](DataGenerator &generator) {
                 generator.occupyTables(100, 40, 5);
-            }
-            DataFile::close(db);
+            });
             out << "generated " << rows << " bill rows in " << generation.elapsed() / 1000.0
                 << " s\n";
         }

@@ -11,7 +11,7 @@
 // summaries and charts are timed over the year and again over the four years up to the last
 // bill.
 
-#include "CompanyOpening.h"
+#include "BenchArguments.h"
 #include "DataFile.h"
 #include "DataGenerator.h"
 #include "PreviewGridModel.h"
@@ -37,12 +37,6 @@
 #include <functional>
 
 namespace {
-
-QString argument(const QStringList &arguments, const QString &name, const QString &fallback)
-{
-    const qsizetype at = arguments.indexOf(name);
-    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1] : fallback;
-}
 
 struct Timing
 {
@@ -177,14 +171,7 @@ int main(int argc, char *argv[])
 
     try {
         if (!QFile::exists(path)) {
-            CompanyOpening::createDataFile(path, false);
-            QSqlDatabase db = DataFile::openExisting(path);
-            {
-                DataGenerator generator(db, {rows});
-                generator.writeMasters();
-                generator.writeBills();
-            }
-            DataFile::close(db);
+            DataGenerator::createFile(path, {rows});
         }
         QSqlDatabase db = DataFile::openExisting(path);
         Schema::ensureCompany(db);

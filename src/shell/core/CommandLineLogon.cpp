@@ -116,23 +116,11 @@ void signIn(const Request &request)
         DataFile::close(opened.connection);
         throw;
     }
-    AppState &state = AppState::instance();
-    const CompanyDetails &company = opened.details;
-    state.DirectoryPath = ReadIniValue(SystemKeys::DirectoryPath);
-    state.WorkDate = Clock::today();
-    state.ConnectionText = company.connectionText;
-    state.CompanyName = company.name;
-    state.CompanyAddress1 = company.address1;
-    state.CompanyAddress2 = company.address2;
-    state.CompanyAddress3 = company.address3;
-    state.CompanyGstNo = company.gstNo;
-    state.CompanyStartDate = company.startDate;
-    state.CompanyEndDate = company.endDate;
-    state.DataConnection = opened.connection;
-    state.UserId = user.userId;
-    state.UserPassword = user.password;
-    state.UserRights = user.userRights;
-    state.ModuleRights = user.moduleRights;
+    AppState::instance().signIn(ReadIniValue(SystemKeys::DirectoryPath),
+                                Clock::today(),
+                                opened.details,
+                                opened.connection,
+                                user);
 }
 
 void signInFor(const QString &companyName,

@@ -159,22 +159,7 @@ void LogonCommand::signIn(const LogonRequest &request,
         m_beforeSignIn();
     AppState &state = AppState::instance();
     QSqlDatabase previous = state.DataConnection;
-    const CompanyDetails &company = opened.details;
-    state.DirectoryPath = request.directoryPath;
-    state.WorkDate = request.workDate;
-    state.ConnectionText = company.connectionText;
-    state.CompanyName = company.name;
-    state.CompanyAddress1 = company.address1;
-    state.CompanyAddress2 = company.address2;
-    state.CompanyAddress3 = company.address3;
-    state.CompanyGstNo = company.gstNo;
-    state.CompanyStartDate = company.startDate;
-    state.CompanyEndDate = company.endDate;
-    state.DataConnection = opened.connection;
-    state.UserId = user.userId;
-    state.UserPassword = user.password;
-    state.UserRights = user.userRights;
-    state.ModuleRights = user.moduleRights;
+    state.signIn(request.directoryPath, request.workDate, opened.details, opened.connection, user);
     // The new connection is open and in place; only now does the previous one go.
     if (previous.isValid())
         DataFile::close(previous);

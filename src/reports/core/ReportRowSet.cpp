@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "RowCondition.h"
+#include "ValueFormat.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,27 +12,13 @@
 
 namespace {
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Empty values first, numbers by value, everything else as text without regard to case (ISO
 // dates and times sort in time order that way).
 bool lessThan(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && !b.isNull();
-    if (isNumber(a) && isNumber(b))
+    if (ValueFormat::isNumeric(a) && ValueFormat::isNumeric(b))
         return a.toDouble() < b.toDouble();
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) < 0;
 }

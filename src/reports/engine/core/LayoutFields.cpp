@@ -1,20 +1,11 @@
 #include "LayoutFields.h"
 
 #include "ReportLayout.h"
+#include "ReportValues.h"
 #include "TextTemplate.h"
 #include "ValueFormat.h"
 
 namespace {
-
-const QStringList &pageValues()
-{
-    static const QStringList names = {QStringLiteral("pagenumber"),
-                                      QStringLiteral("pagecount"),
-                                      QStringLiteral("printdate"),
-                                      QStringLiteral("printtime"),
-                                      QStringLiteral("recordnumber")};
-    return names;
-}
 
 void addOnce(QStringList &list, const QString &name)
 {
@@ -47,7 +38,7 @@ LayoutFields LayoutFields::of(const ReportLayout &layout)
                 const QStringList numeric = placeholder.expression.numericNames();
                 const ValueFormat format(placeholder.format);
                 for (const QString &name : placeholder.expression.names()) {
-                    if (layout.textIndex(name) >= 0 || pageValues().contains(name.toLower()))
+                    if (layout.textIndex(name) >= 0 || ReportValues::isPageValue(name))
                         continue;
                     addOnce(fields.all, name);
                     if (numeric.contains(name) || format.isNumber())

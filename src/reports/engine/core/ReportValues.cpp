@@ -17,6 +17,11 @@ const QStringList &specialNames()
 }
 } // namespace
 
+bool ReportValues::isPageValue(const QString &name)
+{
+    return specialNames().contains(name.toLower());
+}
+
 ReportValues::ReportValues(const ReportLayout &layout,
                            const ReportRows *rows,
                            const QHash<QString, QString> &texts)

@@ -28,6 +28,10 @@ public:
 
     int rowCount() const { return m_rowCount; }
 
+    // Whether a name is one of the values the engine gives (PageNumber, PrintDate, ...), in any
+    // case.
+    static bool isPageValue(const QString &name);
+
     // What PageNumber and PageCount show: numbers, or marks a writer replaces by its own fields.
     void setPage(const QVariant &number, const QVariant &count);
 

@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "Command.h"
+#include "CommandButton.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "LedgraExport.h"
@@ -18,19 +19,6 @@
 
 #include <optional>
 
-namespace {
-
-QPushButton *command(const QString &caption, const char *name, const QString &tip)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
-
 LedgraExportScreen::LedgraExportScreen(const QSqlDatabase &db, QWidget *parent)
     : QWidget(parent)
     , m_db(db)
@@ -42,10 +30,12 @@ LedgraExportScreen::LedgraExportScreen(const QSqlDatabase &db, QWidget *parent)
     m_target->setObjectName(QStringLiteral("lblLedgraFile"));
     m_target->setTextFormat(Qt::PlainText);
     m_target->setWordWrap(true);
-    QPushButton *run = command(QStringLiteral("&Export"),
-                               "cmdUpdateFinal",
-                               QStringLiteral("Update"));
-    QPushButton *exit = command(QStringLiteral("E&xit"), "cmdExit", QStringLiteral("Close"));
+    QPushButton *run = commandButton(QStringLiteral("&Export"),
+                                     QStringLiteral("cmdUpdateFinal"),
+                                     QStringLiteral("Update"));
+    QPushButton *exit = commandButton(QStringLiteral("E&xit"),
+                                      QStringLiteral("cmdExit"),
+                                      QStringLiteral("Close"));
     connect(run, &QPushButton::clicked, this, &LedgraExportScreen::exportSales);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 

@@ -2,6 +2,7 @@
 
 #include "BusyCursor.h"
 #include "Command.h"
+#include "CommandButton.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "PeriodBoxes.h"
@@ -24,15 +25,6 @@
 #include <optional>
 
 namespace {
-
-QPushButton *command(const QString &caption, const char *name, const QString &tip)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
-}
 
 bool isEnter(const QKeyEvent *event)
 {
@@ -66,9 +58,9 @@ QWidget *TallyExportScreen::buildFilter()
     m_period = new PeriodBoxes(filter);
     m_withPosted = new QCheckBox(QStringLiteral("With Posted"), filter);
     m_withPosted->setObjectName(QStringLiteral("chkWithPosted"));
-    QPushButton *list = command(QStringLiteral("&List Bills"),
-                                "cmdUpdateBills",
-                                QStringLiteral("Update"));
+    QPushButton *list = commandButton(QStringLiteral("&List Bills"),
+                                      QStringLiteral("cmdUpdateBills"),
+                                      QStringLiteral("Update"));
     connect(list, &QPushButton::clicked, this, &TallyExportScreen::listBills);
     row->addWidget(m_period);
     row->addSpacing(12);
@@ -104,10 +96,12 @@ QWidget *TallyExportScreen::buildCommands()
     auto *strip = new QWidget(this);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
-    QPushButton *parties = command(QStringLiteral("Export &Parties"),
-                                   "cmdUpdateParty",
-                                   QStringLiteral("Update"));
-    QPushButton *exit = command(QStringLiteral("E&xit"), "cmdExit", QStringLiteral("Close"));
+    QPushButton *parties = commandButton(QStringLiteral("Export &Parties"),
+                                         QStringLiteral("cmdUpdateParty"),
+                                         QStringLiteral("Update"));
+    QPushButton *exit = commandButton(QStringLiteral("E&xit"),
+                                      QStringLiteral("cmdExit"),
+                                      QStringLiteral("Close"));
     connect(parties, &QPushButton::clicked, this, &TallyExportScreen::exportParties);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     row->addWidget(parties);

@@ -1,5 +1,6 @@
 #include "ReceiptEntryScreen.h"
 
+#include "CommandButton.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "ExternalPrograms.h"
@@ -181,10 +182,7 @@ QWidget *ReceiptEntryScreen::buildBillPanel()
 
 QPushButton *ReceiptEntryScreen::addCommand(const QString &name, const QString &caption)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
+    return commandButton(caption, name, QString(), this);
 }
 
 QWidget *ReceiptEntryScreen::buildCommands()

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Colours.h"
 #include "Command.h"
+#include "CommandButton.h"
 #include "EmailKeys.h"
 #include "EnterAsTab.h"
 #include "ScreenKeys.h"
@@ -204,11 +205,7 @@ QPushButton *ReportRequestScreen::addCommand(const QString &name,
                                              const QString &caption,
                                              const QString &hint)
 {
-    auto *button = new QPushButton(caption, this);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    return button;
+    return commandButton(caption, name, hint, this);
 }
 
 QWidget *ReportRequestScreen::buildCommands()

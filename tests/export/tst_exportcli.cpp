@@ -67,6 +67,8 @@ private slots:
     void wrongRequests_data();
     void wrongRequests();
     void theProgramAnswersWithItsExitStatus();
+    void ledgraCutShortIsNeverHalfPosted_data();
+    void ledgraCutShortIsNeverHalfPosted();
 };
 
 void TestExportCli::tallyPostsEveryBillAndThePartiesFirst()
@@ -194,6 +196,53 @@ void TestExportCli::theProgramAnswersWithItsExitStatus()
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
              QString("orvan-export: Access denied Username/Password do not match\n"));
+}
+
+void TestExportCli::ledgraCutShortIsNeverHalfPosted_data()
+{
+    QTest::addColumn<QByteArray>("point");
+    QTest::addColumn<QString>("secondRun"); // what the run after the crash says
+    QTest::addRow("company file records the batch")
+        << QByteArray("ledgra-pending") << "Update sucessfull: voucher SV42, 5 lines.";
+    QTest::addRow("Ledgra written, not committed")
+        << QByteArray("ledgra-written") << "Update sucessfull: voucher SV42, 5 lines.";
+    QTest::addRow("Ledgra committed, batch not marked") << QByteArray("ledgra-committed") << "";
+}
+
+// The program dies at each step between the two files; the next run finds Ledgra holding the
+// export whole or not at all, and never posts it twice.
+void TestExportCli::ledgraCutShortIsNeverHalfPosted()
+{
+    QFETCH(QByteArray, point);
+    QFETCH(QString, secondRun);
+    CommandLineFixture fixture;
+    const QString program = fixture.filePath("orvan-export");
+    QVERIFY(QFile::copy(qEnvironmentVariable("ORVAN_BIN_DIR") + "/orvan-export", program));
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(QStringList{"ledgra"} + LateJanuary);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ORVAN_CRASH_AT", point);
+    process.setProcessEnvironment(environment);
+    process.start();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 99);
+
+    const auto run = CommandLineFixture::run(QStringList{"ledgra"} + LateJanuary);
+    if (secondRun.isEmpty()) {
+        QCOMPARE(run.status, int(ExportCommandLine::Failed));
+        QVERIFY2(run.err.contains("went to Ledgra before, as voucher SV42"), qPrintable(run.err));
+    } else {
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.out, QStringList{secondRun});
+    }
+    QCOMPARE(fixture.ledgraRows("SELECT vouch_no, count(*) FROM trans WHERE entype = 'S' "
+                                "GROUP BY vouch_no"),
+             QStringList{"SV42|2"});
+    QCOMPARE(fixture.ledgraRows("SELECT count(*), sum(amount) FROM trans1 WHERE ref = 10"),
+             QStringList{"5|469"});
+    QCOMPARE(fixture.ledgraRows("SELECT lastno FROM entype WHERE code = 'S'"), QStringList{"42"});
+    QCOMPARE(fixture.rows("SELECT vouch_no, posted FROM LedgraBatch"), QStringList{"SV42|1"});
 }
 
 QTEST_GUILESS_MAIN(TestExportCli)

@@ -236,7 +236,7 @@ void TestExportScreens::ledgraExport()
     // A failure of the database shows its number and description.
     open.fixture.ledgraExec("DROP TABLE trans1");
     ScreenDriver::run(&open.screen, "click:cmdUpdateFinal");
-    QCOMPARE(ScreenDriver::takeMessages(), QStringList{"1  no such table: ledgra.trans1"});
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList{"1  no such table: trans1"});
     ScreenDriver::run(&open.screen, "key:Escape");
     QVERIFY(!open.screen.isVisible());
 }

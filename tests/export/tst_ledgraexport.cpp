@@ -46,6 +46,7 @@ class TestLedgraExport : public QObject
 private slots:
     void sumsPerDayAndCustomer();
     void numbersContinueOverRuns();
+    void aPeriodGoesToLedgraOnce();
     void refusalsLeaveBothFilesAsThey_data();
     void refusalsLeaveBothFilesAsThey();
     void aFailureMidwayUndoesEverything();
@@ -90,14 +91,39 @@ void TestLedgraExport::numbersContinueOverRuns()
 {
     ExportFixture fixture;
     QVERIFY(LedgraExport(fixture.db).run(lateJanuary()).exported);
-    // The same range again: the same sums once more, under new numbers.
-    const LedgraExport::Outcome again = LedgraExport(fixture.db).run(lateJanuary());
-    QCOMPARE(again.voucher, QStringLiteral("SV43"));
+    // The next period goes under the next numbers; Ledgra in write-ahead mode takes it as well.
+    fixture.ledgraExec("PRAGMA journal_mode=WAL");
+    const LedgraExport::Outcome next = LedgraExport(fixture.db)
+                                           .run({QDate(2014, 2, 1), QDate(2014, 2, 28)});
+    QCOMPARE(next.voucher, QStringLiteral("SV43"));
     QCOMPARE(fixture.ledgraRows(lastNo), QStringList{"43"});
     QCOMPARE(fixture.ledgraRows("SELECT recno, COUNT(*) FROM trans GROUP BY recno"),
-             (QStringList{"9|1", "10|2", "11|2"}));
+             (QStringList{"9|1", "10|2", "11|1"}));
     QCOMPARE(fixture.ledgraRows("SELECT ref, SUM(amount) FROM trans1 GROUP BY ref"),
-             (QStringList{"9|12", "10|469", "11|469"}));
+             (QStringList{"9|12", "10|469", "11|54"}));
+}
+
+// A period that shares a day with one exported before is refused, naming the voucher, for as
+// long as Ledgra holds that voucher.
+void TestLedgraExport::aPeriodGoesToLedgraOnce()
+{
+    ExportFixture fixture;
+    QVERIFY(LedgraExport(fixture.db).run(lateJanuary()).exported);
+    const Snapshot before = Snapshot::of(fixture);
+    const LedgraExport::Outcome again = LedgraExport(fixture.db)
+                                            .run({QDate(2014, 1, 31), QDate(2014, 2, 28)});
+    QVERIFY(!again.exported);
+    QCOMPARE(again.message,
+             QStringLiteral("The bills from 28/01/2014 to 31/01/2014 went to Ledgra before, as "
+                            "voucher SV42: nothing was exported. To export them again, delete "
+                            "that voucher in Ledgra first."));
+    QVERIFY(Snapshot::of(fixture) == before);
+    // The accountant deleted the voucher in Ledgra: the period may go again.
+    fixture.ledgraExec("DELETE FROM trans1 WHERE ref = 10");
+    fixture.ledgraExec("DELETE FROM trans WHERE recno = 10");
+    const LedgraExport::Outcome redone = LedgraExport(fixture.db).run(lateJanuary());
+    QVERIFY(redone.exported);
+    QCOMPARE(redone.voucher, QStringLiteral("SV43"));
 }
 
 void TestLedgraExport::refusalsLeaveBothFilesAsThey_data()
@@ -115,12 +141,6 @@ void TestLedgraExport::refusalsLeaveBothFilesAsThey_data()
     QTest::addRow("no sales voucher type")
         << "ledgra:DELETE FROM entype WHERE code = 'S'"
         << "The Ledgra data file has no sales voucher type: entype holds no row with code 'S'.";
-    QTest::addRow("Ledgra in WAL mode")
-        << "ledgra:PRAGMA journal_mode=WAL"
-        << "The Ledgra data file %1 keeps its journal in WAL mode. The export writes the company "
-           "file and the Ledgra file in one transaction, which is all-or-nothing only with a "
-           "rollback journal: switch the file to journal mode DELETE (PRAGMA "
-           "journal_mode=DELETE) and export again.";
     QTest::addRow("no Ledgra file set")
         << "file:"
         << "No Ledgra data file is set: put its full path in LedgraDataFile of the "
@@ -150,8 +170,6 @@ void TestLedgraExport::refusalsLeaveBothFilesAsThey()
 
     const LedgraExport::Outcome outcome = LedgraExport(fixture.db).run(period);
     QVERIFY(!outcome.exported);
-    if (message.contains("%1"))
-        message = message.arg(fixture.ledgraPath);
     QCOMPARE(outcome.message, message);
     QVERIFY(Snapshot::of(fixture) == before);
     // The Ledgra file is let go of: a next export can attach it again.

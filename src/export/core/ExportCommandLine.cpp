@@ -179,7 +179,7 @@ int ExportCommandLine::run(const QStringList &arguments)
         m_err << "orvan-export: " << failed.message.simplified() << '\n';
         status = failed.status;
     } catch (const DbError &error) {
-        m_err << "orvan-export: " << error.text().simplified() << '\n';
+        m_err << "orvan-export: " << error.textNamingFile().simplified() << '\n';
         status = Failed;
     }
     m_err.flush();

@@ -1,12 +1,16 @@
 #include "LedgraExport.h"
 
-#include "LedgraAttachment.h"
+#include "CrashPoint.h"
+#include "LedgraBatches.h"
+#include "LedgraFile.h"
 #include "LedgraKeys.h"
-#include "Money.h"
 #include "Numbers.h"
 #include "Settings.h"
 #include "Sql.h"
-#include "TransactionGuard.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,9 +19,26 @@ LedgraExport::Outcome refused(const QString &message)
     return {false, message, {}, 0};
 }
 
-qint64 accountNumber(const QVariant &value)
+bool accountsDefined(const QList<LedgraLine> &lines)
 {
-    return Numbers::leadingWhole(value.toString());
+    // A customer without a Ledgra code, or an account setting that is empty or no number.
+    return std::none_of(lines.cbegin(), lines.cend(), [](const LedgraLine &line) {
+        return line.otherAccount == 0 || line.salesAccount == 0;
+    });
+}
+
+int positiveLines(const QList<LedgraLine> &lines)
+{
+    return int(std::count_if(lines.cbegin(), lines.cend(), [](const LedgraLine &line) {
+        return line.amount > Money();
+    }));
+}
+
+QString exportedBefore(const LedgraBatches::Batch &batch)
+{
+    return QStringLiteral("The bills from %1 went to Ledgra before, as voucher %2: nothing was "
+                          "exported. To export them again, delete that voucher in Ledgra first.")
+        .arg(batch.period.text(), batch.numbers.voucher);
 }
 
 } // namespace
@@ -36,100 +57,73 @@ LedgraExport::LedgraExport(const QSqlDatabase &db)
 LedgraExport::Outcome LedgraExport::run(const ExportPeriod &period,
                                         const LedgraSettings &settings) const
 {
-    const LedgraAttachment ledgra(m_db, settings.dataFile);
+    LedgraFile ledgra(settings.dataFile);
     if (!ledgra.refusal().isEmpty())
         return refused(ledgra.refusal());
+    const LedgraBatches batches(m_db);
+    batches.settle(ledgra);
+    if (const auto earlier = batches.overlapping(period, ledgra))
+        return refused(exportedBefore(*earlier));
 
-    TransactionGuard transaction(m_db);
-    gatherSums(period,
-               Numbers::leadingWhole(settings.salesAccount),
-               Numbers::leadingWhole(settings.taxAccount));
-    if (Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM tmpledgra")).toInt() == 0)
+    // Ledgra's write lock first: nobody takes the numbers between reading and using them.
+    ledgra.begin();
+    const QList<LedgraLine> lines = sums(period,
+                                         Numbers::leadingWhole(settings.salesAccount),
+                                         Numbers::leadingWhole(settings.taxAccount));
+    if (lines.isEmpty())
         return refused(
             QStringLiteral("There are no bills from %1: nothing was exported.").arg(period.text()));
-    if (!accountsDefined())
+    if (!accountsDefined(lines))
         return refused(QStringLiteral("Some of the accounts are not defined with Ledgra Code"));
-
-    const qint64 recordNo = Sql::scalar(m_db,
-                                        QStringLiteral(
-                                            "SELECT COALESCE(MAX(recno), 0) + 1 FROM ledgra.trans"))
-                                .toLongLong();
-    QSqlQuery type = Sql::exec(m_db,
-                               QStringLiteral(
-                                   "SELECT lastno, prefix FROM ledgra.entype WHERE code = 'S'"));
-    if (!type.next())
+    const std::optional<LedgraNumbers> numbers = ledgra.nextNumbers();
+    if (!numbers)
         return refused(QStringLiteral("The Ledgra data file has no sales voucher type: entype "
                                       "holds no row with code 'S'."));
-    const qint64 voucherNo = type.value(0).toLongLong() + 1;
-    const QString voucher = type.value(1).toString() + QString::number(voucherNo);
-    type.finish();
 
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE tmpledgra SET recno = ?, vouch_no = ?"),
-              {recordNo, voucher});
-    const int lines = copyToLedgra();
-    Sql::exec(m_db,
-              QStringLiteral("UPDATE ledgra.entype SET lastno = ? WHERE code = 'S'"),
-              {voucherNo});
-    transaction.commit();
-    return {true, QStringLiteral("Update sucessfull"), voucher, lines};
-}
-
-void LedgraExport::gatherSums(const ExportPeriod &period,
-                              qint64 salesAccount,
-                              qint64 taxAccount) const
-{
-    Sql::exec(m_db, QStringLiteral("DELETE FROM tmpledgra"));
-    // Bills of customer -1 are not sales; the add-on is not part of the journal.
-    Sql::exec(m_db,
-              QStringLiteral("INSERT INTO tmpledgra (tdate, cbaccount, account, amount, dr_cr) "
-                             "SELECT bill.bdate, customer.LedgraCode, ?, "
-                             "SUM(COALESCE(bill.amount, 0) + COALESCE(bill.amount1, 0) "
-                             "+ COALESCE(bill.stax, 0) - COALESCE(bill.disc, 0)), 'DR' "
-                             "FROM bill JOIN customer ON bill.customer = customer.cucode "
-                             "WHERE bill.bdate BETWEEN ? AND ? AND bill.customer <> -1 "
-                             "GROUP BY bill.bdate, customer.LedgraCode"),
-              {salesAccount, period.fromIso(), period.toIso()});
-    Sql::exec(m_db,
-              QStringLiteral("INSERT INTO tmpledgra (tdate, cbaccount, account, amount, dr_cr) "
-                             "SELECT bill.bdate, ?, ?, SUM(bill.stax), 'CR' FROM bill "
-                             "WHERE bill.bdate BETWEEN ? AND ? AND bill.stax <> 0 "
-                             "AND bill.customer <> -1 GROUP BY bill.bdate"),
-              {taxAccount, salesAccount, period.fromIso(), period.toIso()});
-}
-
-bool LedgraExport::accountsDefined() const
-{
-    // A customer without a Ledgra code, or an account setting that is empty or no number.
-    QSqlQuery rows = Sql::exec(m_db, QStringLiteral("SELECT cbaccount, account FROM tmpledgra"));
-    while (rows.next()) {
-        if (accountNumber(rows.value(0)) == 0 || accountNumber(rows.value(1)) == 0)
-            return false;
+    const qint64 batch = batches.addPending(period, *numbers, positiveLines(lines));
+    CrashPoint::here("ledgra-pending");
+    int written = 0;
+    try {
+        written = ledgra.write(lines, *numbers);
+        CrashPoint::here("ledgra-written");
+        ledgra.commit();
+    } catch (const DbError &) {
+        ledgra.rollback();
+        batches.forget(batch);
+        throw;
     }
-    return true;
+    CrashPoint::here("ledgra-committed");
+    batches.markPosted(batch, lines, *numbers);
+    return {true, QStringLiteral("Update sucessfull"), numbers->voucher, written};
 }
 
-int LedgraExport::copyToLedgra() const
+QList<LedgraLine> LedgraExport::sums(const ExportPeriod &period,
+                                     qint64 salesAccount,
+                                     qint64 taxAccount) const
 {
-    // One head per day; lines of no or negative amount are left out of both tables.
-    Sql::exec(m_db,
-              QStringLiteral("INSERT INTO ledgra.trans (entype, recno, tdate, vouch_no, accode) "
-                             "SELECT 'S', recno, tdate, vouch_no, account FROM tmpledgra "
-                             "WHERE amount > 0 GROUP BY recno, tdate, vouch_no, account "
-                             "ORDER BY recno, tdate"));
-    QSqlQuery rows = Sql::exec(m_db,
-                               QStringLiteral(
-                                   "SELECT recno, cbaccount, amount, dr_cr, bnarrat FROM tmpledgra "
-                                   "WHERE amount > 0 ORDER BY tdate, account, cbaccount, dr_cr"));
-    int lines = 0;
-    while (rows.next()) {
-        // Ledgra keeps whole units; the half goes to the even neighbour, as every rounding here.
-        const qint64 amount = Money::fromDouble(rows.value(2).toDouble()).roundedWhole();
-        Sql::exec(m_db,
-                  QStringLiteral("INSERT INTO ledgra.trans1 (ref, accode, amount, dr_cr, bnarrat) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {rows.value(0), rows.value(1), amount, rows.value(3), rows.value(4)});
-        ++lines;
-    }
+    // Bills of customer -1 are not sales; the add-on is not part of the journal. The customer
+    // lines with the tax lines, in the order Ledgra receives them.
+    QSqlQuery query
+        = Sql::exec(m_db,
+                    QStringLiteral("SELECT tdate, cbaccount, amount, dr_cr FROM ("
+                                   "SELECT bill.bdate AS tdate, customer.LedgraCode AS cbaccount, "
+                                   "SUM(COALESCE(bill.amount, 0) + COALESCE(bill.amount1, 0) "
+                                   "+ COALESCE(bill.stax, 0) - COALESCE(bill.disc, 0)) AS amount, "
+                                   "'DR' AS dr_cr "
+                                   "FROM bill JOIN customer ON bill.customer = customer.cucode "
+                                   "WHERE bill.bdate BETWEEN ? AND ? AND bill.customer <> -1 "
+                                   "GROUP BY bill.bdate, customer.LedgraCode "
+                                   "UNION ALL SELECT bill.bdate, ?, SUM(bill.stax), 'CR' FROM bill "
+                                   "WHERE bill.bdate BETWEEN ? AND ? AND bill.stax <> 0 "
+                                   "AND bill.customer <> -1 GROUP BY bill.bdate) "
+                                   "ORDER BY tdate, cbaccount, dr_cr"),
+                    {period.fromIso(), period.toIso(), taxAccount, period.fromIso(), period.toIso()});
+    QList<LedgraLine> lines;
+    while (query.next())
+        lines.append({QDate::fromString(query.value(0).toString(), Qt::ISODate),
+                      Numbers::leadingWhole(query.value(1).toString()),
+                      salesAccount,
+                      Money::fromDouble(query.value(2).toDouble()),
+                      query.value(3).toString()});
     return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExportPeriod.h"
+#include "LedgraLine.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -16,11 +17,13 @@ struct LedgraSettings
 };
 
 // Writes the sales of a period as journal rows into Ledgra's data file: per day and customer
-// account the bills' amounts with tax less discount (debits), per day the tax (credits). The
-// sums are gathered in the work table tmpledgra, all under the next record and voucher numbers
-// (every row belongs to the one sales account, so one export is one voucher), then copied into
-// Ledgra's trans and trans1, and the 'S' voucher counter in entype is moved on. Everything runs
-// in one transaction over both files: either all of it is written or neither file changes.
+// account the bills' amounts with tax less discount (debits), per day the tax (credits), all
+// under the next record and voucher numbers (every row belongs to the one sales account, so
+// one export is one voucher) in Ledgra's trans and trans1, and the 'S' voucher counter in
+// entype moved on. Ledgra's file takes all of it in one transaction or none of it; the company
+// file records the export as a batch (see LedgraBatches), so that a period is not exported
+// twice, not even when the program died between the two files. The lines are kept in the work
+// table tmpledgra once they are in Ledgra.
 class LedgraExport
 {
 public:
@@ -34,15 +37,13 @@ public:
 
     explicit LedgraExport(const QSqlDatabase &db);
 
-    // Throws DbError when a statement fails (a file locked, a table or column missing); the
-    // transaction is then rolled back.
+    // Throws DbError when a statement fails (a file locked, a table or column missing); neither
+    // file then keeps any part of the export.
     Outcome run(const ExportPeriod &period,
                 const LedgraSettings &settings = LedgraSettings::read()) const;
 
 private:
-    void gatherSums(const ExportPeriod &period, qint64 salesAccount, qint64 taxAccount) const;
-    bool accountsDefined() const;
-    int copyToLedgra() const; // returns the lines written
+    QList<LedgraLine> sums(const ExportPeriod &period, qint64 salesAccount, qint64 taxAccount) const;
 
     QSqlDatabase m_db;
 };

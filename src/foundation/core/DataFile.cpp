@@ -1,12 +1,14 @@
 #include "DataFile.h"
 
 #include "DbError.h"
+#include "PrivateFile.h"
 #include "Sql.h"
 
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QStorageInfo>
 #include <QUrl>
 
 namespace DataFile {
@@ -61,14 +63,31 @@ void probeWriting(const QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("ROLLBACK"));
 }
 
+// The write-ahead log lets a report read for minutes while the counter stores bills, and the
+// counter store while a report reads. Its index lives in shared memory, which only programs on
+// one machine can share: a file on a network share keeps the rollback journal.
+bool isOnNetworkShare(const QString &path)
+{
+    const QByteArray type = QStorageInfo(QFileInfo(path).absolutePath()).fileSystemType();
+    static const QList<QByteArray> shared
+        = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "9p", "fuse.sshfs", "afs", "ceph", "glusterfs"};
+    return shared.contains(type);
+}
+
+void chooseJournal(const QSqlDatabase &db)
+{
+    const QString mode = isOnNetworkShare(Sql::filePath(db)) ? QStringLiteral("DELETE")
+                                                             : QStringLiteral("WAL");
+    Sql::exec(db, QStringLiteral("PRAGMA journal_mode=%1").arg(mode));
+}
+
 void prepareForWriting(QSqlDatabase &db)
 {
     try {
         // Reading the catalogue tells "not a database" (and a file cut short).
         Sql::exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         probeWriting(db);
-        // A transaction over two files is atomic only with a rollback journal.
-        Sql::exec(db, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        chooseJournal(db);
     } catch (const DbError &) {
         close(db);
         throw;
@@ -100,13 +119,16 @@ void throwProblems(const QSqlDatabase &db, const QStringList &problems)
 
 void ensureRegularOrMissing(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw DbError(SqliteCantOpen,
-                      QStringLiteral("unable to open database file: %1 is a folder, a device or "
-                                     "a pipe, not a data file")
-                          .arg(QDir::toNativeSeparators(path)),
-                      path);
+    // The log and its index beside the file are opened as well: a pipe there hangs as surely.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QFileInfo info(path + suffix);
+        if (info.exists() && !info.isFile())
+            throw DbError(SqliteCantOpen,
+                          QStringLiteral("unable to open database file: %1 is a folder, a "
+                                         "device or a pipe, not a data file")
+                              .arg(QDir::toNativeSeparators(path + suffix)),
+                          path);
+    }
 }
 
 QSqlDatabase openExisting(const QString &path, Access access)
@@ -130,9 +152,24 @@ QSqlDatabase openExisting(const QString &path, Access access)
     return db;
 }
 
+QSqlDatabase openOther(const QString &path)
+{
+    ensureRegularOrMissing(path);
+    QSqlDatabase db = openUri(path, "rw");
+    try {
+        Sql::exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError &) {
+        close(db);
+        throw;
+    }
+    return db;
+}
+
 QSqlDatabase openOrCreate(const QString &path)
 {
     ensureRegularOrMissing(path);
+    if (!QFileInfo::exists(path))
+        PrivateFile::createEmpty(path);
     QSqlDatabase db = openUri(path, "rwc");
     prepareForWriting(db);
     return db;

@@ -166,6 +166,20 @@ CREATE TABLE tmpledgra (
     bnarrat VARCHAR(255)
 );
 
+-- The exports to Ledgra: one row per export, written before Ledgra's own file takes it
+-- (posted 0) and marked once it has (posted 1), so that a period goes to Ledgra only once.
+CREATE TABLE LedgraBatch (
+    batch INTEGER PRIMARY KEY AUTOINCREMENT,
+    datefrom DATE,
+    dateto DATE,
+    recno INTEGER,
+    vouch_no VARCHAR(20),
+    vouchno INTEGER,
+    lines INTEGER,
+    posted INTEGER DEFAULT 0,
+    made VARCHAR(20)
+);
+
 -- The master codes are primary keys and so indexed already.
 CREATE INDEX idx_bill_billno ON bill(billno);
 CREATE INDEX idx_bill_bdate ON bill(bdate);
@@ -175,6 +189,7 @@ CREATE INDEX idx_rcpt1_rcode ON rcpt1(rcode);
 CREATE INDEX idx_rcpt1_regno ON rcpt1(regno);
 CREATE INDEX idx_itmmast_iname ON itmmast(iname);
 CREATE INDEX idx_modibill_billno ON modibill(billno);
+CREATE INDEX idx_delbill_billno ON delbill(billno);
 -- The bill-wise reports sum a period's lines per bill in this order, so they need no sort.
 CREATE INDEX idx_bill_billhead ON bill(bdate, billno, btime, persons, tabno, customer, ref1);
 -- Daily Sale with Modified Bills looks for the bills changed in a period.

@@ -16,6 +16,12 @@ namespace {
 
 const QDateTime morning(QDate(2026, 4, 12), QTime(9, 30, 15));
 
+// The permissions of owner, group and others (not the ones of whoever runs the test).
+QFileDevice::Permissions modeOf(const QString &path)
+{
+    return QFile::permissions(path) & QFileDevice::Permissions(0x7077);
+}
+
 // A company "A" on data.db in a directory of the test folder.
 struct Company
 {
@@ -63,6 +69,8 @@ private slots:
     void settingsChooseFolderAndCount();
     void damagedFileIsNotCopied();
     void restoredThroughTheRecoveryQuestion();
+    void aKilledBackupIsClearedAtTheNext();
+    void copiesStandAloneForTheOwner();
 };
 
 void TestBackup::copiesAreKeptToTheLimit()
@@ -146,6 +154,7 @@ void TestBackup::restoredThroughTheRecoveryQuestion()
     const OpenCompanyResult failed = OpenCompany(directory, "A");
     QCOMPARE(failed.status, OpenCompanyResult::Status::NeedsRecovery);
     folder.writeFile("data.db-journal", "a journal the damaged file left behind");
+    folder.writeFile("data.db-wal", "a log the damaged file left behind");
     Clock::setFixed(morning.addSecs(3600));
     Dialogs::queueAnswer(QStringLiteral("&Restore Backup"));
     Dialogs::queueAnswer(copy.path);
@@ -165,12 +174,53 @@ void TestBackup::restoredThroughTheRecoveryQuestion()
     QVERIFY(QFileInfo::exists(replaced));
     QVERIFY(QFileInfo::exists(replaced + "-journal"));
     QVERIFY(!QFileInfo::exists(company.dataFile + "-journal"));
+    QVERIFY(QFileInfo::exists(replaced + "-wal"));
 
     OpenCompanyResult reopened = OpenCompany(directory, "A");
     QCOMPARE(reopened.status, OpenCompanyResult::Status::Opened);
     DataFile::close(reopened.connection);
     QCOMPARE(company.tables(), 1);
     QCOMPARE(directory.findByName("A")->dataFile, company.dataFile);
+}
+
+void TestBackup::aKilledBackupIsClearedAtTheNext()
+{
+    TestFolder folder;
+    const Company company(folder);
+    const DataFileBackup backup(company.dataFile, folder.filePath("Backups"), 14);
+    QDir().mkpath(backup.folder());
+    const QStringList leftBehind = {"Backups/data-20260411-093015.db.partial",
+                                    "Backups/data-20260411-093015.db.partial-journal",
+                                    "Backups/data-20260410-093015.db.partial"};
+    for (const QString &file : leftBehind)
+        folder.writeFile(file, "cut short");
+    folder.writeFile("Backups/notes.partial", "not ours");
+    Clock::setFixed(morning);
+    backup.make();
+    QCOMPARE(QDir(backup.folder()).entryList(QDir::Files),
+             (QStringList{"data-20260412-093015.db", "notes.partial"}));
+}
+
+// A copy is one file in rollback mode, whatever the data file's journal, readable by its owner
+// (and the group when the setting asks).
+void TestBackup::copiesStandAloneForTheOwner()
+{
+    TestFolder folder;
+    const Company company(folder);
+    const DataFileBackup backup(company.dataFile, folder.filePath("Backups"), 14);
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QCOMPARE(modeOf(company.dataFile), owner);
+    Clock::setFixed(morning);
+    const QString copy = backup.make().path;
+    QCOMPARE(modeOf(copy), owner);
+    QSqlDatabase opened = DataFile::openExisting(copy, DataFile::Access::ReadOnly);
+    QCOMPARE(Sql::scalar(opened, "PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+    DataFile::close(opened);
+    QCOMPARE(QDir(backup.folder()).entryList(QDir::Files).size(), 1);
+
+    WriteIniValue("Database", "GroupAccess", "1");
+    Clock::setFixed(morning.addDays(1));
+    QCOMPARE(modeOf(backup.make().path), owner | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
 }
 
 QTEST_MAIN(TestBackup)

@@ -44,6 +44,7 @@ void TestSchema::newFileHasEverything()
                           "invoiceprintrep",
                           "itmgrp",
                           "itmmast",
+                          "ledgrabatch",
                           "modibill",
                           "rcpt",
                           "rcpt1",
@@ -66,7 +67,7 @@ void TestSchema::newFileHasEverything()
                  .toString(),
              QStringLiteral("Sunday"));
     QCOMPARE(Sql::scalar(db, "SELECT journal_mode FROM pragma_journal_mode").toString(),
-             QStringLiteral("delete"));
+             QStringLiteral("wal"));
     DataFile::close(db);
 }
 

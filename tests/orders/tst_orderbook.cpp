@@ -46,14 +46,22 @@ void TestOrderBook::proposedBillNumberStaysInRange_data()
     QTest::addRow("after the largest number SQLite holds")
         << "41,9223372036854775807" << qint64(42);
     QTest::addRow("after the top of the range: none") << "999999999" << qint64(0);
+    // A deleted bill keeps its number.
+    QTest::addRow("after a deleted bill") << "41,deleted 42" << qint64(43);
+    QTest::addRow("deleted beyond the range") << "41,deleted 9223372036854775807" << qint64(42);
 }
 
 void TestOrderBook::proposedBillNumberStaysInRange()
 {
     QFETCH(QString, bills);
     OrdersFixture fixture;
-    for (const QString &number : bills.split(',', Qt::SkipEmptyParts))
-        Sql::exec(fixture.db, "INSERT INTO bill (billno) VALUES (?)", {number.toLongLong()});
+    for (const QString &number : bills.split(',', Qt::SkipEmptyParts)) {
+        const bool deleted = number.startsWith("deleted ");
+        Sql::exec(fixture.db,
+                  deleted ? "INSERT INTO delbill (billno) VALUES (?)"
+                          : "INSERT INTO bill (billno) VALUES (?)",
+                  {number.section(' ', -1).toLongLong()});
+    }
     QTEST(OrderBook(fixture.db).proposedBillNumber(), "proposal");
 }
 

@@ -125,6 +125,8 @@ void TestStayraLink::silentHotelIsGivenUp()
                     "CREATE TABLE roommast (rocode INTEGER, roname TEXT);"
                     "CREATE TABLE checkin (roomno INTEGER, cname TEXT, fdisc REAL, "
                     "status TEXT)");
+    // The hotel's program keeps a rollback journal, in which its writer shuts readers out.
+    Sql::exec(hotel, "PRAGMA journal_mode=DELETE");
     Sql::exec(hotel, "BEGIN EXCLUSIVE");
     WriteIniValue("Database", "StayraDSN", hotelPath);
     const StayraLink::Lookup lookup = StayraLink::findGuest("101", std::chrono::milliseconds(200));

@@ -4,6 +4,7 @@
 #include "OrdersFixture.h"
 #include "Sql.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using State = OrderBook::OrderState;
@@ -30,6 +31,7 @@ class TestTwoCounters : public QObject
 private slots:
     void secondCounterMeanwhile_data();
     void secondCounterMeanwhile();
+    void aReportReadingStopsNoCounter();
 };
 
 void TestTwoCounters::secondCounterMeanwhile_data()
@@ -124,6 +126,46 @@ void TestTwoCounters::secondCounterMeanwhile()
     // A's change is written exactly when A was not refused.
     const int naanThree = fixture.count("SELECT count(*) FROM bill1 WHERE item = 2 AND qty = 3");
     QCOMPARE(naanThree, state == State::AsRead ? 1 : 0);
+    DataFile::close(other);
+}
+
+// The owner reads a long report while two counters bill: neither waits for the other, and the
+// report reads the file as it was when it began.
+void TestTwoCounters::aReportReadingStopsNoCounter()
+{
+    OrdersFixture fixture;
+    const QString path = fixture.filePath("orders.db");
+    for (int bill = 1; bill <= 200; ++bill)
+        Sql::exec(fixture.db,
+                  "INSERT INTO bill (billno, bdate, tabno, item, qty, rate, amount) "
+                  "VALUES (?, '2026-12-12', 2, 2, 1, 100, 100)",
+                  {bill});
+    QSqlDatabase report = DataFile::openExisting(path, DataFile::Access::ReadOnly);
+    QSqlDatabase other = DataFile::openExisting(path);
+    QSqlQuery reading = Sql::exec(report, "SELECT billno FROM bill ORDER BY bcode");
+    QVERIFY(reading.next()); // the report is under way
+
+    // Counter A bills table 1; counter B opens table 2, takes an order and bills it.
+    const BillPreparation::Outcome first
+        = BillPreparation(fixture.db, BillSettings())
+              .prepare(billFor(OrderEdit::unchanged(OrderBook(fixture.db).order(1)), 301));
+    QVERIFY2(first.stored, qPrintable(first.refusal));
+    OrderBook there(other);
+    QVERIFY(there.openIfFree(2, 3, "08:15 PM"));
+    Sql::exec(other, "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (2, 2, 4, 100)");
+    const BillPreparation::Outcome second = BillPreparation(other, BillSettings())
+                                                .prepare(
+                                                    billFor(OrderEdit::unchanged(there.order(2)),
+                                                            302));
+    QVERIFY2(second.stored, qPrintable(second.refusal));
+
+    int read = 1;
+    while (reading.next())
+        ++read;
+    QCOMPARE(read, 200);
+    QCOMPARE(fixture.count("SELECT count(DISTINCT billno) FROM bill"), 202);
+    reading.finish();
+    DataFile::close(report);
     DataFile::close(other);
 }
 

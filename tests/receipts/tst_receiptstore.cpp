@@ -65,6 +65,9 @@ void TestReceiptStore::firstReceiptCodeIsOne()
     QCOMPARE(store.nextCode(), 2);
     fixture.storeReceipt(7, {{102, "10"}});
     QCOMPARE(store.nextCode(), 8);
+    // Lines an older program left without their header are not taken over by a new receipt.
+    Sql::exec(fixture.db, "INSERT INTO rcpt1 (rcode, regno, amount) VALUES (9, 101, 5)");
+    QCOMPARE(store.nextCode(), 10);
 }
 
 void TestReceiptStore::paymentsSettleBills_data()

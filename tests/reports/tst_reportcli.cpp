@@ -1,4 +1,6 @@
 #include "CommandLineCompany.h"
+#include "CompanyDirectory.h"
+#include "DataFile.h"
 #include "PdfText.h"
 #include "PreviewGridModel.h"
 #include "ReportBuild.h"
@@ -8,6 +10,7 @@
 #include "ReportsFixture.h"
 #include "Settings.h"
 #include "Sql.h"
+#include "UserStore.h"
 
 #include <QFile>
 #include <QProcess>
@@ -81,6 +84,8 @@ private slots:
     void refusals_data();
     void refusals();
     void asAProgram();
+    void readsWithoutWriting_data();
+    void readsWithoutWriting();
 };
 
 void TestReportCommandLine::list()
@@ -336,6 +341,57 @@ void TestReportCommandLine::asAProgram()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
              QString("orvan-report: No password: set ORVAN_PASSWORD or run from a terminal.\n"));
+}
+
+void TestReportCommandLine::readsWithoutWriting_data()
+{
+    QTest::addColumn<QString>("file"); // the data file the company is pointed at
+    QTest::addColumn<QString>("message");
+    QTest::addRow("an empty file") << "empty"
+                                   << "orvan-report: The data file of \"Hotel Blue Lotus\" (%1) "
+                                      "is empty: it holds no company's data.\n";
+    QTest::addRow("bills on a damaged page")
+        << "damaged"
+        << "orvan-report: 11 database disk image is malformed (data file %1)\n";
+}
+
+// A report only reads: whatever the data file holds, it is left as it was, and a failure names
+// the file.
+void TestReportCommandLine::readsWithoutWriting()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    CommandLineFixture fixture;
+    const QString path = fixture.filePath("other.db");
+    fixture.writeFile("other.db", QByteArray());
+    if (file == "damaged") {
+        QSqlDatabase db = DataFile::openExisting(fixture.createDataFile("other.db"));
+        UserStore(db).createWithDefaultUser("secret");
+        Sql::exec(db,
+                  "INSERT INTO bill (billno, bdate, btime, tabno, item, qty, rate, amount) "
+                  "VALUES (1, '2024-03-05', '19:00:00', 1, 1, 1, 100, 100)");
+        DataFile::close(db);
+        fixture.damageTable("other.db", "bill");
+    }
+    const QByteArray content = fixture.readFile("other.db");
+    {
+        CompanyDirectory directory(fixture.filePath("OrvanDirectory.db"));
+        directory.setDataFile(directory.findByName("Hotel Blue Lotus")->rowId, path);
+    }
+    const CommandLineFixture::Run run = CommandLineFixture::run({"daily-sale",
+                                                                 "--user",
+                                                                 "ORVAN",
+                                                                 "--from",
+                                                                 "05/03/2024",
+                                                                 "--to",
+                                                                 "06/03/2024",
+                                                                 "--format",
+                                                                 "csv",
+                                                                 "--output",
+                                                                 fixture.filePath("out.csv")});
+    QCOMPARE(run.status, int(ReportCommandLine::Failed));
+    QCOMPARE(run.err, message.arg(path));
+    QCOMPARE(fixture.readFile("other.db"), content);
 }
 
 QTEST_MAIN(TestReportCommandLine)

@@ -92,16 +92,18 @@ void TestRights::menuRights_data()
     QTest::addRow("three codes between blanks")
         << "00 06 07"
         << QSet<QString>{"&Company Master", "Transaction Entries", "Bill Corrections"};
-    QTest::addRow("1213 holds 12, 13 and 21")
-        << "1213" << QSet<QString>{"&Change Colour", "&User Master", "Debtor Report"};
+    // Codes written without blanks are read two digits at a time, never across two codes.
+    QTest::addRow("1213 holds 12 and 13, not 21")
+        << "1213" << QSet<QString>{"&Change Colour", "&User Master"};
+    QTest::addRow("2131 holds 21 and 31, not 13")
+        << "2131" << QSet<QString>{"Debtor Report", "Deleted/Modified Bills"};
     QTest::addRow("super user") << " SU" << allRestricted();
     QTest::addRow("SU without its blank") << "SU" << QSet<QString>{};
     QTest::addRow("empty") << "" << QSet<QString>{};
     QTest::addRow("export items follow their codes")
         << " 16 17" << QSet<QString>{"Export to Ledgra", "Export to Tally"};
-    // Only 32, found across two separator codes, names an item.
-    QTest::addRow("separator codes enable nothing of their own")
-        << "05092327" << QSet<QString>{"Daily Sale Report with Modified"};
+    QTest::addRow("separator codes enable nothing, not even across two of them")
+        << "05092327" << QSet<QString>{};
 }
 
 void TestRights::menuRights()
@@ -136,6 +138,9 @@ void TestRights::formRights_data()
         << "Item Master" << QStringList{"cmdDelRow"};
     QTest::addRow("super user") << " SU"
                                 << "Bill Correction" << all;
+    QTest::addRow("codes run together after their blank")
+        << " 0105"
+        << "Item Master" << QStringList{"cmdAdd", "cmdSearch", "cmdDelRow"};
     QTest::addRow("bill correction loses its line delete")
         << " 01 02"
         << "Bill Correction" << QStringList{"cmdAdd", "cmdEdit"};

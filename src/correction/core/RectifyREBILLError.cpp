@@ -2,6 +2,7 @@
 
 #include "BillHeader.h"
 #include "BillSnapshot.h"
+#include "OrderBook.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
 
@@ -73,8 +74,7 @@ QList<BillRenumbering> RectifyREBILLError(const QSqlDatabase &db)
 {
     TransactionGuard transaction(db);
     const QList<qint64> numbers = BillSnapshot(db).conflictingBills();
-    qint64 next = Sql::scalar(db, QStringLiteral("SELECT coalesce(max(billno), 0) + 1 FROM bill"))
-                      .toLongLong();
+    qint64 next = OrderBook::nextBillNumber(db);
     QList<BillRenumbering> renumbered;
     QList<qint64> repaired;
     for (const qint64 number : numbers) {

@@ -88,7 +88,9 @@ OpenCompanyResult failure(OpenCompanyResult result, const DbError &error)
 
 } // namespace
 
-OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory, const QString &companyName)
+OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory,
+                                       const QString &companyName,
+                                       DataFile::Access access)
 {
     OpenCompanyResult result;
     try {
@@ -113,7 +115,7 @@ OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory, const QStrin
         details.startDate = periodDate(company->startDate);
         details.endDate = periodDate(company->endDate);
 
-        result.connection = DataFile::openExisting(details.dataFile);
+        result.connection = DataFile::openExisting(details.dataFile, access);
         try {
             // A file found damaged since the program started is checked whole.
             const bool wasDamaged = DamagedFiles::isMarked(details.dataFile);
@@ -122,7 +124,8 @@ OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory, const QStrin
             else
                 DataFile::checkTables(result.connection, tablesCheckedAtOpening());
             DamagedFiles::clear(details.dataFile);
-            Schema::ensureCompany(result.connection);
+            if (access == DataFile::Access::ReadWrite)
+                Schema::ensureCompany(result.connection);
         } catch (...) {
             DataFile::close(result.connection);
             throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataFile.h"
 #include "DbError.h"
 
 #include <QDate>
@@ -53,7 +54,11 @@ void createDataFile(const QString &path, bool withDemo);
 // Opens the company's data file, checks that it is sound and can be written, and brings its
 // schema up to date; asks nothing. A company that is unknown or names no data file comes back
 // with that status for the caller to handle. The file is checked before anything is written.
-OpenCompanyResult open(CompanyDirectory &directory, const QString &companyName);
+// Opened ReadOnly (for a command that only reads), the file is checked, never written: its
+// schema is left as it is, for the caller to judge with Schema::isCompanyCurrent().
+OpenCompanyResult open(CompanyDirectory &directory,
+                       const QString &companyName,
+                       DataFile::Access access = DataFile::Access::ReadWrite);
 
 // The tables checked at every opening: those the counter writes all evening, and the users.
 // The whole file, bills included, is checked once a day by its backup.

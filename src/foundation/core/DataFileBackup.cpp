@@ -5,6 +5,7 @@
 #include "DatabaseKeys.h"
 #include "DbError.h"
 #include "Numbers.h"
+#include "PrivateFile.h"
 #include "Settings.h"
 #include "SqliteFile.h"
 
@@ -45,6 +46,9 @@ void copyPages(const SqliteFile &source, const SqliteFile &target)
     sqlite3_backup_finish(backup);
     if (result != SQLITE_DONE)
         throw source.errorFor(result);
+    // The pages carry the data file's write-ahead mode; a copy is one file that stands alone,
+    // and opening it to look inside must leave nothing beside it.
+    target.rows(QStringLiteral("PRAGMA journal_mode=DELETE"));
 }
 
 // SQLite's check of a whole file; a copy holds the same pages as the file it was made from.
@@ -148,7 +152,8 @@ DataFileBackup::Copy DataFileBackup::make() const
         QStringLiteral("%1-%2.db").arg(base, moment.toString(stampFormat)));
     // Written under another name first: a copy cut short never looks like a backup.
     const QString partial = path + QStringLiteral(".partial");
-    QFile::remove(partial);
+    removeUnfinished();
+    PrivateFile::createEmpty(partial);
     try {
         SqliteFile target(partial, SqliteFile::Mode::Create, DataFile::BusyTimeoutMs);
         {
@@ -169,6 +174,20 @@ DataFileBackup::Copy DataFileBackup::make() const
     }
     removeBeyondKept();
     return {path, QDateTime::fromString(moment.toString(stampFormat), stampFormat)};
+}
+
+void DataFileBackup::removeUnfinished() const
+{
+    // Copies a killed program left half made, with whatever SQLite kept beside them.
+    const QString base = QFileInfo(m_dataFile).completeBaseName();
+    const QDir folder(m_folder);
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QStringList left = folder.entryList({base + QStringLiteral("-*.db.partial") + suffix},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString &file : left)
+            QFile::remove(folder.filePath(file));
+    }
 }
 
 void DataFileBackup::removeBeyondKept() const
@@ -204,6 +223,7 @@ QString DataFileBackup::restore(const Copy &copy) const
                           QStringLiteral("unable to copy %1 to %2")
                               .arg(shown(copy.path), shown(restoring)),
                           m_dataFile);
+        PrivateFile::restrict(restoring);
         renames.move(restoring, m_dataFile);
     } catch (const DbError &) {
         QFile::remove(restoring);

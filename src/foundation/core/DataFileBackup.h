@@ -39,6 +39,7 @@ public:
     QString restore(const Copy &copy) const;
 
 private:
+    void removeUnfinished() const;
     void removeBeyondKept() const;
 
     QString m_dataFile;

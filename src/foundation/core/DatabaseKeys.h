@@ -16,4 +16,6 @@ inline constexpr SettingKey StayraDsn{"DataBase", "StayraDSN"};
 // Empty: a folder "Backups" beside the data file; a relative path counts from the data file.
 inline constexpr SettingKey BackupFolder{"Database", "BackupFolder"};
 inline constexpr SettingKey BackupsKept{"Database", "BackupsKept"}; // empty: 14
+// 1: data files, backups and exported files are readable by the owner's group too.
+inline constexpr SettingKey GroupAccess{"Database", "GroupAccess"};
 } // namespace DatabaseKeys

@@ -14,6 +14,11 @@ void ensureCompany(const QSqlDatabase &db)
         .bringUpToDate(db);
 }
 
+bool isCompanyCurrent(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt() >= CompanyVersion;
+}
+
 void ensureDirectory(const QSqlDatabase &db)
 {
     SchemaUpdater(QStringLiteral(":/schema/directory.sql"), QString(), DirectoryVersion)

@@ -8,10 +8,12 @@
 // Failures throw DbError and leave the file as it was.
 namespace Schema {
 
-constexpr int CompanyVersion = 2;
+constexpr int CompanyVersion = 3;
 constexpr int DirectoryVersion = 1;
 
 void ensureCompany(const QSqlDatabase &db);
+// Whether the file has every table, column and view of this version, as ensureCompany leaves it.
+bool isCompanyCurrent(const QSqlDatabase &db);
 void ensureDirectory(const QSqlDatabase &db);
 
 // Puts the sample restaurant (groups, items, tables, customers) into a new data file.

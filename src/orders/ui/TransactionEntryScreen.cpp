@@ -10,6 +10,7 @@
 #include "OrderBook.h"
 #include "OrderPanel.h"
 #include "OrderRanges.h"
+#include "Sql.h"
 #include "StayraLink.h"
 #include "TransactionGuard.h"
 
@@ -119,7 +120,7 @@ void TransactionEntryScreen::requeryTables()
                              "SELECT tcode, tno FROM tabmast WHERE flag = 1 ORDER BY tno"),
                          m_db);
     if (m_occupied->lastError().isValid())
-        Command::showFailure(DbError::fromSql(m_occupied->lastError()));
+        Command::showFailure(DbError::fromSql(m_occupied->lastError(), Sql::filePath(m_db)));
     m_occupied->setHeaderData(1, Qt::Horizontal, QStringLiteral("Table"));
     m_tables->setColumnHidden(0, true);
     if (m_occupied->rowCount() > 0)

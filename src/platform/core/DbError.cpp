@@ -1,5 +1,6 @@
 #include "DbError.h"
 
+#include <QDir>
 #include <QSqlError>
 
 namespace {
@@ -40,6 +41,13 @@ DbError DbError::fromSql(const QSqlError &error, const QString &file)
 QString DbError::text(const QString &separator) const
 {
     return QString::number(m_number) + separator + m_description;
+}
+
+QString DbError::textNamingFile() const
+{
+    if (m_file.isEmpty() || m_description.contains(m_file))
+        return text();
+    return text() + QStringLiteral(" (data file %1)").arg(QDir::toNativeSeparators(m_file));
 }
 
 bool DbError::isCannotOpen() const

@@ -22,6 +22,9 @@ public:
 
     // "number" + separator + "description": the forms differ by screen (one, two or three blanks)
     QString text(const QString &separator = QStringLiteral("  ")) const;
+    // The same followed by the file it concerns, where one is known: for a line on a terminal,
+    // where no company is on screen to say which file is meant.
+    QString textNamingFile() const;
 
     // The data file cannot be found, opened, written or is no database at all.
     bool isCannotOpen() const;

@@ -80,7 +80,13 @@ std::optional<PendingBill> ReceiptStore::pendingBill(qint64 debtor, qint64 billN
 
 qint64 ReceiptStore::nextCode() const
 {
-    return Sql::scalar(m_db, QStringLiteral("SELECT max(rcode) FROM rcpt")).toLongLong() + 1;
+    // Lines an older program left without their header keep their code: a new receipt under it
+    // would take them over.
+    return Sql::scalar(m_db,
+                       QStringLiteral("SELECT coalesce(max(code), 0) + 1 FROM ("
+                                      "SELECT max(rcode) AS code FROM rcpt "
+                                      "UNION ALL SELECT max(rcode) FROM rcpt1)"))
+        .toLongLong();
 }
 
 bool ReceiptStore::exists(qint64 code) const

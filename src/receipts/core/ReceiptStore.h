@@ -26,7 +26,7 @@ public:
     // or has nothing due.
     std::optional<PendingBill> pendingBill(qint64 debtor, qint64 billNo) const;
 
-    // The highest receipt code plus one; 1 for the first receipt.
+    // The highest receipt code, of a header or of a line, plus one; 1 for the first receipt.
     qint64 nextCode() const;
     bool exists(qint64 code) const;
     // The receipt with its lines in the order they were stored.

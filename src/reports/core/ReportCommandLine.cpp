@@ -278,7 +278,8 @@ int ReportCommandLine::run(const QStringList &arguments)
                                     parser.value(QStringLiteral("user")),
                                     m_askPassword,
                                     report->formName,
-                                    QStringLiteral("the report %1").arg(report->caption));
+                                    QStringLiteral("the report %1").arg(report->caption),
+                                    DataFile::Access::ReadOnly);
         checkFilterCode(*report, request);
         const std::shared_ptr<ReportRowSet> rows
             = ReportBuild::BuildReportQuery(AppState::instance().DataConnection, *report, request);
@@ -293,7 +294,7 @@ int ReportCommandLine::run(const QStringList &arguments)
         return failed.status;
     } catch (const DbError &error) {
         CommandLineLogon::signOut();
-        m_err << "orvan-report: " << error.text().simplified() << '\n';
+        m_err << "orvan-report: " << error.textNamingFile().simplified() << '\n';
         m_err.flush();
         return Failed;
     }

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "RowCondition.h"
+#include "Sql.h"
 #include "ValueFormat.h"
 
 #include <QSqlError>
@@ -46,11 +47,11 @@ void ReportRowSet::read()
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(m_query.sql))
-        throw DbError::fromSql(query.lastError());
+        throw DbError::fromSql(query.lastError(), Sql::filePath(db));
     for (const QVariant &value : m_query.values)
         query.addBindValue(value);
     if (!query.exec())
-        throw DbError::fromSql(query.lastError());
+        throw DbError::fromSql(query.lastError(), Sql::filePath(db));
     const QSqlRecord record = query.record();
     QStringList columns;
     for (int column = 0; column < record.count(); ++column)
@@ -65,7 +66,7 @@ void ReportRowSet::read()
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())
-        throw DbError::fromSql(query.lastError());
+        throw DbError::fromSql(query.lastError(), Sql::filePath(db));
     m_columns = std::move(columns);
     m_rows = std::move(rows);
 }

@@ -8,6 +8,7 @@
 #include "CompanyOpening.h"
 #include "DataFile.h"
 #include "DatabaseKeys.h"
+#include "Schema.h"
 #include "ScreenRights.h"
 #include "Settings.h"
 #include "SystemKeys.h"
@@ -39,7 +40,24 @@ QString chosenCompany(const CompanyDirectory &directory, const QString &wanted)
                            .arg(wanted, names.join(QStringLiteral(", "))));
 }
 
-OpenCompanyResult openCompany(const QString &wanted)
+// A file opened read-only is not brought up to date; one the program has not made current (an
+// empty file, one of an older version) is told rather than read with tables missing.
+void checkReadable(const OpenCompanyResult &opened)
+{
+    if (Schema::isCompanyCurrent(opened.connection))
+        return;
+    const QString file = QDir::toNativeSeparators(opened.details.dataFile);
+    if (QFileInfo(opened.details.dataFile).size() == 0)
+        throw LogonFailure(QStringLiteral("The data file of \"%1\" (%2) is empty: it holds no "
+                                          "company's data.")
+                               .arg(opened.details.name, file));
+    throw LogonFailure(QStringLiteral("The data file of \"%1\" (%2) was made by an older "
+                                      "version: log on once with the program, which brings it "
+                                      "up to date.")
+                           .arg(opened.details.name, file));
+}
+
+OpenCompanyResult openCompany(const QString &wanted, DataFile::Access access)
 {
     const QString directoryPath = ReadIniValue(SystemKeys::DirectoryPath);
     if (directoryPath.isEmpty() || !QFileInfo::exists(directoryPath))
@@ -48,9 +66,17 @@ OpenCompanyResult openCompany(const QString &wanted)
     try {
         CompanyDirectory directory(directoryPath);
         const QString company = chosenCompany(directory, wanted);
-        OpenCompanyResult opened = CompanyOpening::open(directory, company);
+        OpenCompanyResult opened = CompanyOpening::open(directory, company, access);
         switch (opened.status) {
         case OpenCompanyResult::Status::Opened:
+            if (access == DataFile::Access::ReadOnly) {
+                try {
+                    checkReadable(opened);
+                } catch (...) {
+                    DataFile::close(opened.connection);
+                    throw;
+                }
+            }
             return opened;
         case OpenCompanyResult::Status::NoDataFile:
             throw LogonFailure(
@@ -108,7 +134,7 @@ QString passwordFrom(const std::function<QString()> &askPassword)
 
 void signIn(const Request &request)
 {
-    OpenCompanyResult opened = openCompany(request.companyName);
+    OpenCompanyResult opened = openCompany(request.companyName, request.access);
     UserRow user;
     try {
         user = checkUser(opened.connection, request);
@@ -127,9 +153,11 @@ void signInFor(const QString &companyName,
                const QString &userId,
                const std::function<QString()> &askPassword,
                const QString &formName,
-               const QString &what)
+               const QString &what,
+               DataFile::Access access)
 {
     Request logon;
+    logon.access = access;
     logon.companyName = companyName.trimmed();
     logon.userId = userId.trimmed().isEmpty() ? ReadIniValue(UserKeys::UserId) : userId;
     if (logon.userId.trimmed().isEmpty())

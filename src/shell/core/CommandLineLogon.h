@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataFile.h"
+
 #include <QString>
 
 #include <functional>
@@ -28,6 +30,9 @@ struct Request
     QString companyName; // empty: the company chosen at the last logon, else the first
     QString userId;
     QString password;
+    // ReadOnly for a tool that only reads: the data file is then never written, not even to
+    // bring its schema up to date.
+    DataFile::Access access = DataFile::Access::ReadWrite;
 };
 
 // The password from the environment variable ORVAN_PASSWORD, else the one askPassword gets on
@@ -45,7 +50,8 @@ void signInFor(const QString &companyName,
                const QString &userId,
                const std::function<QString()> &askPassword,
                const QString &formName,
-               const QString &what);
+               const QString &what,
+               DataFile::Access access = DataFile::Access::ReadWrite);
 
 // Closes the connection the logon opened.
 void signOut();

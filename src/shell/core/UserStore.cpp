@@ -1,5 +1,6 @@
 #include "UserStore.h"
 
+#include "DbError.h"
 #include "PasswordHash.h"
 #include "Settings.h"
 #include "Sql.h"
@@ -71,9 +72,16 @@ std::optional<UserRow> UserStore::signIn(const QString &userId, const QString &p
             const QVariant rowId = query.value(0);
             query.finish();
             row.password = PasswordHash::make(password);
-            Sql::exec(m_db,
-                      QStringLiteral("UPDATE loguser SET pwd = ? WHERE rowid = ?"),
-                      {row.password, rowId});
+            try {
+                Sql::exec(m_db,
+                          QStringLiteral("UPDATE loguser SET pwd = ? WHERE rowid = ?"),
+                          {row.password, rowId});
+            } catch (const DbError &error) {
+                // A command that only reads opens the file read-only: the next logon of the
+                // program does the rewriting.
+                if (!error.isReadOnly())
+                    throw;
+            }
         }
         return row;
     }

@@ -1,0 +1,32 @@
+#include "PrivateFile.h"
+
+#include "DatabaseKeys.h"
+#include "Numbers.h"
+#include "Settings.h"
+
+#include <QFile>
+
+namespace PrivateFile {
+
+QFileDevice::Permissions permissions()
+{
+    QFileDevice::Permissions allowed = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (Numbers::leadingWhole(ReadIniValue(DatabaseKeys::GroupAccess)) == 1)
+        allowed |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    return allowed;
+}
+
+bool createEmpty(const QString &path)
+{
+    QFile file(path);
+    // Opening applies the user's umask, which may take the group's access away again.
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions())
+           && file.setPermissions(permissions());
+}
+
+bool restrict(const QString &path)
+{
+    return QFile::setPermissions(path, permissions());
+}
+
+} // namespace PrivateFile

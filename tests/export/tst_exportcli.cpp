@@ -62,6 +62,8 @@ class TestExportCli : public QObject
 private slots:
     void tallyPostsEveryBillAndThePartiesFirst();
     void tallyRefusalsGiveAFailedRun();
+    void aSilentTallyEndsTheRun();
+    void aBillTakenBeforeAKillIsNotBookedTwice();
     void ledgraWritesTheJournal();
     void ledgraRefusalIsAFailedRun();
     void wrongRequests_data();
@@ -103,6 +105,61 @@ void TestExportCli::tallyRefusalsGiveAFailedRun()
     QVERIFY2(run.out.first().contains("does not exist"), qPrintable(run.out.first()));
     QCOMPARE(run.err, QString("orvan-export: 4 of 4 bills were not accepted by Tally.\n"));
     QCOMPARE(fixture.rows("SELECT count(*) FROM bill WHERE posted = 1"), QStringList{"1"});
+}
+
+void TestExportCli::aSilentTallyEndsTheRun()
+{
+    CommandLineFixture fixture;
+    FakeTallyServer tally;
+    tally.stayQuiet();
+    WriteIniValue(TallyKeys::Server, tally.address());
+    WriteIniValue(TallyKeys::TimeLimit, "1");
+    const auto run = CommandLineFixture::run(QStringList{"tally", "--parties"} + LateJanuary);
+    QCOMPARE(run.status, int(ExportCommandLine::Failed));
+    QCOMPARE(run.out.size(), 5);
+    QCOMPARE(run.out.first(),
+             "Parties: 20602 / Tally did not answer within 1 seconds (" + tally.address() + ")");
+    for (const QString &line : run.out.mid(1))
+        QVERIFY2(line.contains(": 20607 / Not sent: Tally did not answer within 1 seconds"),
+                 qPrintable(line));
+    QCOMPARE(tally.requests.size(), 1);
+    QCOMPARE(run.err, QString("orvan-export: 5 of 5 messages were not accepted by Tally.\n"));
+}
+
+// Killed after Tally took a bill and before the bill was marked posted: the next run sends the
+// bill again, and Tally alters the voucher it holds instead of booking the bill twice.
+void TestExportCli::aBillTakenBeforeAKillIsNotBookedTwice()
+{
+    CommandLineFixture fixture;
+    FakeTallyServer tally;
+    WriteIniValue(TallyKeys::Server, tally.address());
+    const QString program = fixture.filePath("orvan-export");
+    QVERIFY(QFile::copy(qEnvironmentVariable("ORVAN_BIN_DIR") + "/orvan-export", program));
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(QStringList{"tally"} + LateJanuary);
+    tally.onRequest = [&](const FakeTallyServer::Request &) {
+        if (tally.requests.size() == 2) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    };
+    process.start();
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 60000);
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(tally.vouchers.size(), 2);
+    QCOMPARE(fixture.rows("SELECT DISTINCT billno FROM bill WHERE posted = 1 ORDER BY billno"),
+             (QStringList{"101", "103"}));
+
+    tally.onRequest = {};
+    const auto run = CommandLineFixture::run(QStringList{"tally"} + LateJanuary);
+    QCOMPARE(run.status, int(ExportCommandLine::Success));
+    QCOMPARE(run.out,
+             (QStringList{"Bill 102: 0 Records Created 1 / Records Altered",
+                          "Bill 106: 1 Records Created 0 / Records Altered",
+                          "Bill 104: 1 Records Created 0 / Records Altered"}));
+    QCOMPARE(tally.vouchers.size(), 4);
+    QCOMPARE(tally.vouchers.removeDuplicates(), 0);
 }
 
 void TestExportCli::ledgraWritesTheJournal()

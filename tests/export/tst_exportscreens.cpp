@@ -69,6 +69,7 @@ private slots:
     void postingABill_data();
     void postingABill();
     void enterPostsTheChosenBill();
+    void aSilentTallyIsSentNothingMoreUntilTheBillsAreListedAgain();
     void exportingParties_data();
     void exportingParties();
     void datesMustBeDates();
@@ -190,6 +191,36 @@ void TestExportScreens::enterPostsTheChosenBill()
     ScreenDriver::run(&open.screen, "yes key:Return");
     QCOMPARE(open.billNumbers(), (QStringList{"101", "102", "104"}));
     QCOMPARE(open.fixture.rows("SELECT posted FROM bill WHERE billno = 106"), QStringList{"1"});
+}
+
+void TestExportScreens::aSilentTallyIsSentNothingMoreUntilTheBillsAreListedAgain()
+{
+    Opened<TallyExportScreen> open;
+    WriteIniValue(TallyKeys::TimeLimit, "1");
+    open.tally.stayQuiet();
+    open.listLateJanuary();
+    const auto post = [&](int row) {
+        Dialogs::takeCalls();
+        Dialogs::queueAnswer(true);
+        open.doubleClick(row);
+        return ScreenDriver::takeMessages();
+    };
+    const QString where = " (" + open.tally.address() + ")";
+    QCOMPARE(post(0), QStringList{"20602 / Tally did not answer within 1 seconds" + where});
+    // Exporting the parties is part of the same run.
+    Dialogs::queueAnswer(true);
+    ScreenDriver::run(&open.screen, "click:cmdUpdateParty");
+    const QString notSent = "20607 / Not sent: Tally did not answer within 1 seconds" + where
+                            + " a moment ago, so nothing more is sent to it in this run";
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList{notSent});
+    QCOMPARE(post(1), QStringList{notSent});
+    QCOMPARE(open.tally.requests.size(), 1);
+    // Listing the bills starts a new run.
+    open.tally.answerAsTally();
+    open.listLateJanuary();
+    QCOMPARE(post(1), QStringList{"1 Records Created 0 / Records Altered "});
+    QCOMPARE(open.billNumbers(), (QStringList{"101", "106", "104"}));
+    QCOMPARE(open.tally.requests.size(), 2);
 }
 
 void TestExportScreens::exportingParties_data()

@@ -1,11 +1,15 @@
+#include "DataFile.h"
 #include "ExportFixture.h"
 #include "FakeTallyServer.h"
 #include "Settings.h"
+#include "Sql.h"
 #include "TallyExport.h"
 #include "TallyKeys.h"
 #include "TallyMessages.h"
+#include "TallyPoster.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -38,11 +42,13 @@ private slots:
     void billSums();
     void postingOneBill_data();
     void postingOneBill();
-    void postingTwice();
+    void postingTwiceAltersTheVoucher();
+    void eachDataFileHasItsOwnVouchers();
     void aBillThatIsGoneIsNotSent();
     void partiesAreWrittenAndSent();
     void settingsNameTheServer();
     void postingEveryBillOfAPeriod();
+    void aSilentTallyIsSentNothingMore();
 };
 
 void TestTallyExport::listsThePeriodsBills_data()
@@ -98,6 +104,13 @@ void TestTallyExport::postingOneBill_data()
                                << "20602 / Tally did not answer within 0.3 seconds (127.0.0.1:";
     QTest::addRow("nobody listening")
         << "refused" << Failed << "1 / Could not send to Tally at 127.0.0.1:";
+    // Whatever answers on Tally's port is read no further than the limit.
+    QTest::addRow("answer too large")
+        << "too large" << Failed
+        << "20608 / The answer from Tally is larger than 4 MB: it was not read (127.0.0.1:";
+    QTest::addRow("answer too large, its length untold")
+        << "too large, no length" << Failed
+        << "20608 / The answer from Tally is larger than 4 MB: it was not read (127.0.0.1:";
 }
 
 void TestTallyExport::postingOneBill()
@@ -120,6 +133,10 @@ void TestTallyExport::postingOneBill()
         tally.answerWith("Server busy, try again");
     else if (answer == "quiet")
         tally.stayQuiet();
+    else if (answer == "too large")
+        tally.answerWith(QByteArray(TallyPoster::MaxAnswerBytes + 1, ' '));
+    else if (answer == "too large, no length")
+        tally.answerWithoutLength("<RESPONSE>" + QByteArray(TallyPoster::MaxAnswerBytes, ' '));
     else if (answer == "refused")
         server.address = FakeTallyServer::closedAddress();
 
@@ -142,21 +159,45 @@ void TestTallyExport::postingOneBill()
     QVERIFY(request.body.contains("<AMOUNT>-105</AMOUNT>"));
 }
 
-void TestTallyExport::postingTwice()
+void TestTallyExport::postingTwiceAltersTheVoucher()
 {
     ExportFixture fixture;
     FakeTallyServer tally;
-    const TallyExport tallyExport(fixture.db, {tally.address(), 10000});
-    QVERIFY(tallyExport.PostBillToTally(104).accepted());
-    QVERIFY(!billNumbers(tallyExport.listBills(lateJanuary(), false)).contains("104"));
-    // Sent again on purpose (listed with the posted ones): Tally gets it again, the mark stays.
-    QVERIFY(tallyExport.PostBillToTally(104).accepted());
+    QVERIFY(TallyExport(fixture.db, {tally.address(), 10000}).PostBillToTally(104).accepted());
+    QVERIFY(!billNumbers(TallyExport(fixture.db).listBills(lateJanuary(), false)).contains("104"));
+    // Sent again on purpose (listed with the posted ones), by another run: Tally alters the
+    // voucher it holds, and the mark stays.
+    TallyExport again(fixture.db, {tally.address(), 10000});
+    QCOMPARE(again.PostBillToTally(104).message,
+             QStringLiteral("0 Records Created 1 / Records Altered "));
     QCOMPARE(tally.requests.size(), 2);
+    QCOMPARE(tally.vouchers.size(), 1);
+    QVERIFY2(QRegularExpression("^Orvan-[0-9a-f]{8}-104$").match(tally.vouchers.first()).hasMatch(),
+             qPrintable(tally.vouchers.first()));
     QCOMPARE(fixture.rows("SELECT posted FROM bill WHERE billno = 104"), QStringList{"1"});
     // Refused the second time: still posted from the first.
-    tally.answerWith(FakeTallyServer::lineError("Duplicate voucher"));
-    QCOMPARE(tallyExport.PostBillToTally(104).message, QStringLiteral("Duplicate voucher"));
+    tally.answerWith(FakeTallyServer::lineError("Voucher totals do not match!"));
+    QCOMPARE(again.PostBillToTally(104).message, QStringLiteral("Voucher totals do not match!"));
     QCOMPARE(fixture.rows("SELECT posted FROM bill WHERE billno = 104"), QStringList{"1"});
+}
+
+// Two companies' bills of the same number are two vouchers to one Tally.
+void TestTallyExport::eachDataFileHasItsOwnVouchers()
+{
+    ExportFixture fixture;
+    FakeTallyServer tally;
+    const TallyServer server{tally.address(), 10000};
+    QVERIFY(TallyExport(fixture.db, server).PostBillToTally(104).accepted());
+    QSqlDatabase other = DataFile::openExisting(fixture.createDataFile("other.db"));
+    Sql::execScript(other,
+                    "INSERT INTO bill (billno, bdate, customer, amount) "
+                    "VALUES (104, '2014-01-29', 0, 80)");
+    QCOMPARE(TallyExport(other, server).PostBillToTally(104).message,
+             QStringLiteral("1 Records Created 0 / Records Altered "));
+    DataFile::close(other);
+    QCOMPARE(tally.vouchers.size(), 2);
+    QVERIFY(tally.vouchers.at(0).endsWith("-104"));
+    QVERIFY(tally.vouchers.at(1).endsWith("-104"));
 }
 
 void TestTallyExport::aBillThatIsGoneIsNotSent()
@@ -176,7 +217,7 @@ void TestTallyExport::partiesAreWrittenAndSent()
     ExportFixture fixture;
     FakeTallyServer tally;
     tally.answerWith(FakeTallyServer::counters(4, 0));
-    const TallyExport tallyExport(fixture.db, {tally.address(), 10000});
+    TallyExport tallyExport(fixture.db, {tally.address(), 10000});
     const TallyPost post = tallyExport.postParties();
     QCOMPARE(post.message, QStringLiteral("4 Records Created 0 / Records Altered "));
     const QByteArray file = fixture.readFile("Party.xml");
@@ -205,7 +246,7 @@ void TestTallyExport::postingEveryBillOfAPeriod()
 {
     ExportFixture fixture;
     FakeTallyServer tally;
-    const TallyExport tallyExport(fixture.db, {tally.address(), 10000});
+    TallyExport tallyExport(fixture.db, {tally.address(), 10000});
     QStringList progress;
     const QList<BillPost> posts
         = tallyExport.postBills(lateJanuary(), false, [&](const BillPost &done, int at, int count) {
@@ -216,6 +257,27 @@ void TestTallyExport::postingEveryBillOfAPeriod()
         QVERIFY(post.post.accepted());
     QVERIFY(tallyExport.listBills(lateJanuary(), false).isEmpty());
     QCOMPARE(tally.requests.size(), 4);
+}
+
+// A Tally that takes the connection and never answers costs one time limit, not one per bill.
+void TestTallyExport::aSilentTallyIsSentNothingMore()
+{
+    ExportFixture fixture;
+    FakeTallyServer tally;
+    tally.stayQuiet();
+    TallyExport tallyExport(fixture.db, {tally.address(), 300});
+    const QList<BillPost> posts = tallyExport.postBills(lateJanuary(), false);
+    QCOMPARE(tally.requests.size(), 1);
+    QCOMPARE(posts.size(), 4);
+    QVERIFY2(posts.first().post.message.startsWith("20602 / Tally did not answer within 0.3 "),
+             qPrintable(posts.first().post.message));
+    for (const BillPost &post : posts.mid(1))
+        QCOMPARE(post.post.message,
+                 "20607 / Not sent: Tally did not answer within 0.3 seconds (" + tally.address()
+                     + ") a moment ago, so nothing more is sent to it in this run");
+    QVERIFY(!tallyExport.postParties().accepted());
+    QCOMPARE(tally.requests.size(), 1);
+    QCOMPARE(fixture.rows("SELECT count(*) FROM bill WHERE posted = 1"), QStringList{"1"});
 }
 
 QTEST_GUILESS_MAIN(TestTallyExport)

@@ -55,6 +55,7 @@ TallyVoucher bill(qint64 billNo, const QString &amount, const QString &tax, cons
 {
     TallyVoucher voucher;
     voucher.billNo = billNo;
+    voucher.remoteId = "Orvan-0000abcd-" + QString::number(billNo);
     voucher.date = QDate(2014, 1, 28);
     voucher.party = "Sharma & Sons";
     voucher.amount = Money::fromText(amount);
@@ -174,6 +175,8 @@ void TestTallyMessages::salesLayout()
     QCOMPARE(message.count("\r\n"), message.count('\n'));
     const QList<QByteArray> lines = message.split('\n');
     QCOMPARE(lines.value(0), QByteArray("<ENVELOPE>\r"));
+    // No ACTION: Tally creates or alters by the REMOTEID, so a bill sent again is not booked twice.
+    QVERIFY(lines.contains("<VOUCHER REMOTEID='Orvan-0000abcd-101' VCHTYPE='Sales'>\r"));
     QVERIFY(lines.contains("<PARTYLEDGERNAME>Sharma &amp; Sons</PARTYLEDGERNAME>\r"));
     const QString shortDate = QLocale::system().toString(QDate(2014, 1, 28), QLocale::ShortFormat);
     QVERIFY(lines.contains("<NARRATION>  Bill No 101 Dt. " + shortDate.toUtf8() + "</NARRATION>\r"));

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The fixture's data file as the company the tools log on to.
@@ -221,6 +223,27 @@ void TestReportCommandLine::refusals_data()
     QTest::addRow("code not a number")
         << (QStringList{"table-bill", "--table", "T1"} + day + csv) << 2
         << "--table needs a code, a whole number: \"T1\" is none.";
+    // Every number of the command line within its range.
+    QTest::addRow("code beyond any")
+        << (QStringList{"table-bill", "--table", "99999999999999999999"} + day + csv) << 2
+        << "--table needs a code, a whole number: 99999999999999999999 is out of range.";
+    QTest::addRow("negative code")
+        << (QStringList{"debtor", "--customer", "-2"} + day + csv) << 2
+        << "--customer needs a code, a whole number: -2 is out of range.";
+    QTest::addRow("negative copies")
+        << (QStringList{"invoice-prints", "--min-copies", "-5"} + day + csv) << 2
+        << "--min-copies needs a whole number from 0 to 9999: -5 is out of range.";
+    QTest::addRow("copies beyond any")
+        << (QStringList{"invoice-prints", "--min-copies", "12345678901234567890"} + day + csv) << 2
+        << "--min-copies needs a whole number from 0 to 9999: 12345678901234567890 is out of "
+           "range.";
+    QTest::addRow("copies not a number")
+        << (QStringList{"invoice-prints", "--min-copies", "2x"} + day + csv) << 2
+        << "--min-copies needs a whole number from 0 to 9999: \"2x\" is none.";
+    QTest::addRow("chart type beyond any")
+        << (QStringList{"day-chart", "--chart-type", "30000000000000000003"} + day + csv) << 2
+        << "Chart Type \"30000000000000000003\" is not one of the charts: type 1 Line, 2 Area, 3 "
+           "Bar, 4 Pie.";
     QTest::addRow("no date") << (QStringList{"debtor", "--from", "05/03/2024"} + csv) << 2
                              << "--to dd/mm/yyyy is needed.";
     QTest::addRow("not a date")
@@ -271,6 +294,11 @@ void TestReportCommandLine::refusals_data()
         << (QStringList{"debtor", "--user", "ORVAN"} + day
             + QStringList{"--format", "pdf", "--output", "out.pdf"})
         << 1 << "LAYOUT:20501";
+    // Opening a pipe for reading would wait for a writer that never comes.
+    QTest::addRow("layout that is a pipe")
+        << (QStringList{"debtor", "--user", "ORVAN"} + day
+            + QStringList{"--format", "pdf", "--output", "out.pdf"})
+        << 1 << "PIPE:20501 Cannot open the report layout";
 }
 
 void TestReportCommandLine::refusals()
@@ -287,8 +315,10 @@ void TestReportCommandLine::refusals()
         qputenv("ORVAN_PASSWORD", "guess");
         message = "Access denied Username/Password do not match";
     }
-    if (message.startsWith("LAYOUT:"))
+    if (message.startsWith("LAYOUT:") || message.startsWith("PIPE:"))
         QFile::remove(fixture.filePath("crDebtRep.rpt"));
+    if (message.startsWith("PIPE:"))
+        QCOMPARE(mkfifo(QFile::encodeName(fixture.filePath("crDebtRep.rpt")).constData(), 0600), 0);
     const CommandLineFixture::Run run = CommandLineFixture::run(arguments);
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, QString());

@@ -1,5 +1,6 @@
 #include "FakeTallyServer.h"
 
+#include <QRegularExpression>
 #include <QTcpSocket>
 
 namespace {
@@ -31,7 +32,6 @@ QByteArray header(const QByteArray &head, const QByteArray &name)
 } // namespace
 
 FakeTallyServer::FakeTallyServer()
-    : m_answer(counters(1, 0))
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeTallyServer::accept);
     if (!m_server.listen(QHostAddress::LocalHost, 0))
@@ -46,12 +46,23 @@ QString FakeTallyServer::address() const
 void FakeTallyServer::answerWith(const QByteArray &body)
 {
     m_answer = body;
-    m_quiet = false;
+    m_mode = Mode::Fixed;
+}
+
+void FakeTallyServer::answerWithoutLength(const QByteArray &body)
+{
+    m_answer = body;
+    m_mode = Mode::FixedWithoutLength;
+}
+
+void FakeTallyServer::answerAsTally()
+{
+    m_mode = Mode::Tally;
 }
 
 void FakeTallyServer::stayQuiet()
 {
-    m_quiet = true;
+    m_mode = Mode::Quiet;
 }
 
 QByteArray FakeTallyServer::counters(int created, int altered)
@@ -102,10 +113,35 @@ void FakeTallyServer::read(QTcpSocket *socket)
                      header(head, "content-type"),
                      data.mid(headEnd + 4, length)});
     data.clear();
-    if (m_quiet)
+    const QByteArray answer = m_mode == Mode::Tally ? book(requests.last().body) : m_answer;
+    if (onRequest)
+        onRequest(requests.last());
+    if (m_mode == Mode::Quiet)
         return;
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
-                  + QByteArray::number(m_answer.size()) + "\r\nConnection: close\r\n\r\n"
-                  + m_answer);
+    QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    if (m_mode != Mode::FixedWithoutLength)
+        reply += "Content-Length: " + QByteArray::number(answer.size()) + "\r\n";
+    socket->write(reply + "Connection: close\r\n\r\n" + answer);
     socket->disconnectFromHost();
+}
+
+QByteArray FakeTallyServer::book(const QByteArray &message)
+{
+    static const QRegularExpression voucher(QStringLiteral("<VOUCHER\\b([^>]*)>"));
+    static const QRegularExpression remoteId(QStringLiteral("REMOTEID=['\"]([^'\"]*)['\"]"));
+    int created = 0;
+    int altered = 0;
+    auto found = voucher.globalMatch(QString::fromUtf8(message));
+    while (found.hasNext()) {
+        const QString id = remoteId.match(found.next().captured(1)).captured(1);
+        if (!id.isEmpty() && vouchers.contains(id)) {
+            ++altered;
+            continue;
+        }
+        vouchers << id;
+        ++created;
+    }
+    // A message of ledgers: each one created.
+    created += int(message.count("<LEDGER "));
+    return counters(created, altered);
 }

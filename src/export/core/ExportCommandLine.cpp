@@ -82,7 +82,7 @@ QString ExportCommandLine::usage()
 
 int ExportCommandLine::tally(const ExportPeriod &period, bool withPosted, bool parties)
 {
-    const TallyExport tallyExport(AppState::instance().DataConnection);
+    TallyExport tallyExport(AppState::instance().DataConnection);
     int refused = 0;
     if (parties) {
         const TallyPost post = tallyExport.postParties();

@@ -1,6 +1,9 @@
 #include "TallyBills.h"
 
 #include "Sql.h"
+#include "TallyIdentity.h"
+
+#include <optional>
 
 namespace {
 
@@ -58,14 +61,20 @@ QList<TallyBill> TallyBills::list(const ExportPeriod &period, bool withPosted) c
 QList<TallyVoucher> TallyBills::vouchers(qint64 billNo) const
 {
     QSqlQuery query = Sql::exec(m_db,
-                                billSums + QStringLiteral("WHERE bill.billno = ?") + billGroups
-                                    + QStringLiteral("ORDER BY bill.bdate, bill.billno"),
+                                billSums + QStringLiteral("WHERE bill.billno = ?")
+                                    + billGroups
+                                    // a bill's vouchers in a steady order: their ids count them
+                                    + QStringLiteral("ORDER BY bill.bdate, bill.customer"),
                                 {billNo});
     QList<TallyVoucher> vouchers;
+    std::optional<TallyIdentity> identity;
     while (query.next()) {
         const TallyBill bill = readBill(query);
+        if (!identity)
+            identity = TallyIdentity::of(m_db);
         TallyVoucher voucher;
         voucher.billNo = bill.billNo;
+        voucher.remoteId = identity->voucherId(bill.billNo, int(vouchers.size()));
         voucher.date = bill.date;
         voucher.party = bill.customerName;
         voucher.amount = bill.amount;

@@ -18,7 +18,8 @@ public:
     QList<TallyBill> list(const ExportPeriod &period, bool withPosted) const;
 
     // The bill as vouchers (one, unless its lines disagree on date or customer); none when
-    // there is no such bill or its customer is missing.
+    // there is no such bill or its customer is missing. Each carries its REMOTEID; the first
+    // bill ever sent gives the data file its identity (TallyIdentity).
     QList<TallyVoucher> vouchers(qint64 billNo) const;
 
     void markPosted(qint64 billNo) const;

@@ -47,12 +47,32 @@ QString TallyExport::writeParties() const
     return path;
 }
 
-TallyPost TallyExport::postParties() const
+TallyPost TallyExport::postParties()
 {
-    return PostXmlFile(writeParties(), m_server);
+    return postFile(writeParties());
 }
 
-TallyPost TallyExport::PostBillToTally(qint64 billNo) const
+TallyPost TallyExport::postFile(const QString &path)
+{
+    if (m_stopped)
+        return notSent();
+    const TallyPost post = PostXmlFile(path, m_server);
+    if (post.number == TallyErrors::NoAnswer)
+        m_stopped = true;
+    return post;
+}
+
+TallyPost TallyExport::notSent() const
+{
+    return TallyPost::failed(TallyErrors::NotSent,
+                             QStringLiteral("Not sent: Tally did not answer within %1 seconds (%2) "
+                                            "a moment ago, so nothing more is sent to it in this "
+                                            "run")
+                                 .arg(QString::number(m_server.timeLimitMs / 1000.0),
+                                      m_server.where()));
+}
+
+TallyPost TallyExport::PostBillToTally(qint64 billNo)
 {
     const TallyBills bills(m_db);
     const QList<TallyVoucher> vouchers = bills.vouchers(billNo);
@@ -64,7 +84,7 @@ TallyPost TallyExport::PostBillToTally(qint64 billNo) const
                                      .arg(billNo));
     const QString path = salesFile();
     writeFile(path, TallyMessages::sales(vouchers));
-    const TallyPost post = PostXmlFile(path, m_server);
+    const TallyPost post = postFile(path);
     if (!post.accepted())
         return post;
     try {
@@ -72,7 +92,8 @@ TallyPost TallyExport::PostBillToTally(qint64 billNo) const
     } catch (const DbError &error) {
         return TallyPost::failed(TallyErrors::NotMarkedPosted,
                                  QStringLiteral("Tally took bill %1, but it could not be marked "
-                                                "posted here (%2): do not post it again")
+                                                "posted here (%2); sent again, it alters the "
+                                                "voucher Tally holds")
                                      .arg(QString::number(billNo), error.text()));
     }
     return post;
@@ -80,7 +101,7 @@ TallyPost TallyExport::PostBillToTally(qint64 billNo) const
 
 QList<BillPost> TallyExport::postBills(const ExportPeriod &period,
                                        bool withPosted,
-                                       const Progress &progress) const
+                                       const Progress &progress)
 {
     const QList<TallyBill> bills = listBills(period, withPosted);
     QList<BillPost> done;

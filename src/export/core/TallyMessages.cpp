@@ -113,7 +113,9 @@ void voucher(Lines &lines, const TallyVoucher &bill)
     const Money a = owed > Money() ? -owed : owed;
     const QString shortDate = QLocale::system().toString(bill.date, QLocale::ShortFormat);
     lines << QStringLiteral("<TALLYMESSAGE xmlns:UDF='TallyUDF'>")
-          << QStringLiteral("<VOUCHER VCHTYPE='Sales' ACTION='Create'>")
+          // Without an ACTION, Tally creates or alters by the REMOTEID.
+          << QStringLiteral("<VOUCHER REMOTEID='") + EscapeAmpersands(bill.remoteId)
+                 + QStringLiteral("' VCHTYPE='Sales'>")
           << element(QStringLiteral("ISOPTIONAL"), QStringLiteral("No"))
           << element(QStringLiteral("USEFORGAINLOSS"), QStringLiteral("No"))
           << element(QStringLiteral("USEFORCOMPOUND"), QStringLiteral("No"))

@@ -13,6 +13,7 @@ struct TallyPost
 
     Result result = Result::Failed;
     QString message;
+    int number = 0; // a failure's number (TallyErrors, or Qt's for the network); 0 otherwise
 
     bool accepted() const { return result == Result::Accepted; }
 
@@ -27,4 +28,6 @@ inline constexpr int ReplyNotXml = 20603;
 inline constexpr int ReplyWithoutCounters = 20604;
 inline constexpr int BillNotFound = 20605;
 inline constexpr int NotMarkedPosted = 20606;
+inline constexpr int NotSent = 20607;
+inline constexpr int AnswerTooLarge = 20608;
 } // namespace TallyErrors

@@ -35,27 +35,46 @@ TallyPost PostXmlFile(const QString &path, const TallyServer &server)
 }
 
 namespace TallyPoster {
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024));
+}
+
+} // namespace
 
 TallyPost post(const QByteArray &body, const TallyServer &server)
 {
-    const QUrl url = server.url();
-    const QString where = url.host() + u':' + QString::number(url.port());
+    const QString where = server.where();
     QNetworkAccessManager manager;
     // Tally runs beside the program: a proxy of the desktop's must not stand between them.
     manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(url);
+    QNetworkRequest request(server.url());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml"));
     QNetworkReply *reply = manager.post(request, body);
+    // Whatever answers on that port, no more than one byte past the limit is ever held.
+    reply->setReadBufferSize(MaxAnswerBytes + 1);
 
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     bool timedOut = false;
+    bool tooLarge = false;
     QObject::connect(&limit, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         loop.quit();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply,
+                     &QNetworkReply::downloadProgress,
+                     &loop,
+                     [&](qint64 received, qint64 announced) {
+                         if (received > MaxAnswerBytes || announced > MaxAnswerBytes) {
+                             tooLarge = true;
+                             loop.quit();
+                         }
+                     });
     limit.start(server.timeLimitMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -67,6 +86,14 @@ TallyPost post(const QByteArray &body, const TallyServer &server)
         return TallyPost::failed(TallyErrors::NoAnswer,
                                  QStringLiteral("Tally did not answer within %1 seconds (%2)")
                                      .arg(QString::number(server.timeLimitMs / 1000.0), where));
+    }
+    if (tooLarge || reply->bytesAvailable() > MaxAnswerBytes) {
+        reply->abort();
+        delete reply;
+        return TallyPost::failed(TallyErrors::AnswerTooLarge,
+                                 QStringLiteral("The answer from Tally is larger than %1 MB: "
+                                                "it was not read (%2)")
+                                     .arg(megabytes(MaxAnswerBytes), where));
     }
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();

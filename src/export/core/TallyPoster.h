@@ -12,6 +12,10 @@
 TallyPost PostXmlFile(const QString &path, const TallyServer &server = TallyServer::fromSettings());
 
 namespace TallyPoster {
-// The HTTP exchange alone: the answer read, or why there is none.
+// Tally answers an import in a few hundred bytes; whatever sends far more is not Tally.
+inline constexpr qint64 MaxAnswerBytes = 4 * 1024 * 1024;
+
+// The HTTP exchange alone: the answer read, or why there is none. An answer longer than
+// MaxAnswerBytes is not read past the limit and is refused.
 TallyPost post(const QByteArray &body, const TallyServer &server);
 } // namespace TallyPoster

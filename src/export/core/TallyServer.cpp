@@ -30,3 +30,9 @@ QUrl TallyServer::url() const
     url.setPath(QStringLiteral("/"));
     return url;
 }
+
+QString TallyServer::where() const
+{
+    const QUrl root = url();
+    return root.host() + u':' + QString::number(root.port());
+}

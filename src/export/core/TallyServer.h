@@ -16,4 +16,6 @@ struct TallyServer
 
     // The root path of the server; a bare host listens on port 9000.
     QUrl url() const;
+    // "host:port", for messages.
+    QString where() const;
 };

@@ -9,6 +9,9 @@
 struct TallyVoucher
 {
     qint64 billNo = 0;
+    // Who the voucher is to Tally (TallyIdentity): Tally creates a voucher for an id it has not
+    // seen and alters the one it holds for an id it has, so a bill sent again is not booked twice.
+    QString remoteId;
     QDate date;
     QString party; // the customer's name: the party ledger
     Money amount;  // amount + amount1 of every line

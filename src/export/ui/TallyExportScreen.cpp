@@ -10,7 +10,6 @@
 #include "ScreenPlacement.h"
 #include "TallyBillsModel.h"
 #include "TallyExport.h"
-#include "TallyPoster.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -132,15 +131,23 @@ bool TallyExportScreen::screenKey(QKeyEvent *event, QWidget *target)
     return false;
 }
 
+std::shared_ptr<TallyExport> TallyExportScreen::run()
+{
+    if (!m_run)
+        m_run = std::make_shared<TallyExport>(m_db);
+    return m_run;
+}
+
 void TallyExportScreen::listBills()
 {
     const std::optional<ExportPeriod> period = m_period->period();
     if (!period)
         return;
+    m_run.reset();
     QList<TallyBill> bills;
     const bool listed = Command::run([&] {
         BusyCursor busy;
-        bills = TallyExport(m_db).listBills(*period, m_withPosted->isChecked());
+        bills = run()->listBills(*period, m_withPosted->isChecked());
     });
     if (!listed)
         return;
@@ -163,10 +170,11 @@ void TallyExportScreen::postBill(int row)
     // The answer is awaited with the screen's input held back; the screen may still be closed
     // from outside meanwhile.
     QPointer<TallyExportScreen> self(this);
+    const std::shared_ptr<TallyExport> tally = run();
     std::optional<TallyPost> post;
     Command::run([&] {
         BusyCursor busy;
-        post = TallyExport(m_db).PostBillToTally(billNo);
+        post = tally->PostBillToTally(billNo);
     });
     if (!post || !self)
         return;
@@ -177,8 +185,9 @@ void TallyExportScreen::postBill(int row)
 
 void TallyExportScreen::exportParties()
 {
+    const std::shared_ptr<TallyExport> tally = run();
     QString path;
-    if (!Command::run([&] { path = TallyExport(m_db).writeParties(); }))
+    if (!Command::run([&] { path = tally->writeParties(); }))
         return;
     if (!Dialogs::question(QStringLiteral("Update sucessfull in file ") + path
                            + QStringLiteral(" Post Directly to Tally ? ")))
@@ -187,7 +196,7 @@ void TallyExportScreen::exportParties()
     TallyPost post;
     {
         BusyCursor busy;
-        post = PostXmlFile(path);
+        post = tally->postFile(path);
     }
     if (self)
         Dialogs::message(post.message);

@@ -18,8 +18,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <limits>
 
 namespace {
 
@@ -102,14 +105,42 @@ void checkApplies(const QCommandLineParser &parser, const ReportDefinition &repo
         usageError(QStringLiteral("--deleted and --modified exclude each other."));
 }
 
+// The most prints --min-copies asks for; a larger number can only be a slip.
+constexpr qint64 MostCopies = 9999;
+
+// A whole number written plainly ("12", not "12abc" or "1e3") within [lowest, highest]. needs
+// says what the option takes, for the messages: "a whole number from 0 to 9999".
+qint64 wholeOption(
+    const QString &option, const QString &text, const QString &needs, qint64 lowest, qint64 highest)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString trimmed = text.trimmed();
+    if (!whole.match(trimmed).hasMatch())
+        usageError(QStringLiteral("--%1 needs %2: \"%3\" is none.").arg(option, needs, text));
+    bool fits = false;
+    const qint64 number = trimmed.toLongLong(&fits);
+    if (!fits || number < lowest || number > highest)
+        usageError(QStringLiteral("--%1 needs %2: %3 is out of range.").arg(option, needs, trimmed));
+    return number;
+}
+
 qint64 codeOption(const QString &option, const QString &text)
 {
-    bool isNumber = false;
-    const qint64 code = text.trimmed().toLongLong(&isNumber);
-    if (!isNumber || code < 0)
-        usageError(
-            QStringLiteral("--%1 needs a code, a whole number: \"%2\" is none.").arg(option, text));
-    return code;
+    return wholeOption(option,
+                       text,
+                       QStringLiteral("a code, a whole number"),
+                       0,
+                       std::numeric_limits<qint64>::max());
+}
+
+QString minCopiesOption(const QString &text)
+{
+    const qint64 copies = wholeOption(QStringLiteral("min-copies"),
+                                      text,
+                                      QStringLiteral("a whole number from 0 to %1").arg(MostCopies),
+                                      0,
+                                      MostCopies);
+    return QString::number(copies);
 }
 
 ReportRequest requestFrom(const QCommandLineParser &parser, const ReportDefinition &report)
@@ -137,7 +168,7 @@ ReportRequest requestFrom(const QCommandLineParser &parser, const ReportDefiniti
     request.printAll = parser.isSet(QStringLiteral("all-bills"));
     request.deleted = !parser.isSet(QStringLiteral("modified"));
     if (parser.isSet(QStringLiteral("min-copies")))
-        request.minCopiesText = parser.value(QStringLiteral("min-copies"));
+        request.minCopiesText = minCopiesOption(parser.value(QStringLiteral("min-copies")));
     if (parser.isSet(QStringLiteral("chart-type")))
         request.chartTypeText = parser.value(QStringLiteral("chart-type"));
     if (const std::optional<RequestRefusal> refusal = request.check(inputs))
@@ -224,7 +255,7 @@ QString ReportCommandLine::usage()
         "  --table CODE | --customer CODE | --item CODE | --group CODE\n"
         "  --all-bills                               every credit bill, not only those due\n"
         "  --deleted | --modified                    which audit copies\n"
-        "  --min-copies N                            least number of prints\n"
+        "  --min-copies N                            least number of prints (0 to 9999)\n"
         "  --chart-type N                            1 Line, 2 Area, 3 Bar, 4 Pie (CSV only)\n"
         "Logon: --company NAME (default: as at the last logon), --user ID (default: the saved\n"
         "one); the password from ORVAN_PASSWORD or asked on the terminal.\n"

@@ -1,4 +1,5 @@
 #include "MemoryRows.h"
+#include "Money.h"
 #include "PdfText.h"
 #include "Report.h"
 #include "ReportError.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class TestReportEngine : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,8 @@ private slots:
     void aLongReportNumbersItsPages();
     void badLayoutsAreRefusedWithTheirLine_data();
     void badLayoutsAreRefusedWithTheirLine();
+    void onlyAFileOfALayoutsSizeIsRead_data();
+    void onlyAFileOfALayoutsSizeIsRead();
     void rtfExportHoldsTheReport();
     void unknownPrinterIsRefused();
     void printerSettingsRoundTripThroughTheIniFile();
@@ -231,6 +236,27 @@ void TestReportEngine::badLayoutsAreRefusedWithTheirLine_data()
     QTest::addRow("margins wider than the paper")
         << "[page]\npaper = A5\nmargins = 75\n[detail]\n${billno}\n"
         << int(ReportError::LayoutMalformed) << "leave no room on the paper (148 × 210 mm)";
+    // A band laid out for every row is held to a size a report can print in time.
+    QTest::addRow("band of too many placeholders")
+        << "[detail]\n" + QString("${billno} ").repeated(600) + "\n"
+               + QString("${amount} ").repeated(600) + "\n"
+        << int(ReportError::LayoutMalformed)
+        << "line 3: the band [detail] holds more than 1000 placeholders";
+    QTest::addRow("band too long")
+        << "[report header columns]\n* | left | " + QString(70000, 'x') + "\n"
+        << int(ReportError::LayoutMalformed)
+        << "line 2: the band [report header columns] is longer than 65536 characters";
+    // A row's arithmetic is refused beyond the range of amounts, as the totals are.
+    QTest::addRow("row product beyond amounts")
+        << "[detail]\n${99999999999999*99999999999999}\n"
+        << int(Money::OutOfRange)
+        << "[detail]: ${99999999999999*99999999999999}: Amount out of range: ";
+    QTest::addRow("row sum beyond amounts") << "[detail]\n${amount + 922337203685477}\n"
+                                            << int(Money::OutOfRange) << "Amount out of range: ";
+    QTest::addRow("total beyond amounts")
+        << "[report footer]\n${sum(amount * 500000000000)}\n"
+        << int(Money::OutOfRange)
+        << "[report footer]: ${sum(amount * 500000000000)}: Amount out of range: ";
     QTest::addRow("page header taller than the page")
         << "[page]\npaper = A5\n[page header columns]\n* | left | Logo | picture height=250\n"
            "[detail]\n${billno}\n"
@@ -248,12 +274,52 @@ void TestReportEngine::badLayoutsAreRefusedWithTheirLine()
         report->setData(salesRows(2));
         report->exportTo(Report::Format::Pdf, folder.filePath("bad.pdf"));
         QFAIL("the layout must be refused");
-    } catch (const ReportError &error) {
+    } catch (const DbError &error) {
         QCOMPARE(error.number(), code);
         QVERIFY2(error.description().contains(message), qPrintable(error.description()));
         QVERIFY(error.description().contains("Bad.rpt"));
     }
     QVERIFY_THROWS_EXCEPTION(ReportError, Report::open(folder.filePath("Missing.rpt")));
+}
+
+// A layout is read from a regular file only (opening a pipe waits for a writer) and only up to
+// a layout's size.
+void TestReportEngine::onlyAFileOfALayoutsSizeIsRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("pipe") << "pipe"
+                          << "it is a folder, a device or a pipe, not a file";
+    QTest::addRow("folder") << "folder"
+                            << "it is a folder, a device or a pipe, not a file";
+    QTest::addRow("too long") << "too long"
+                              << "is longer than 4 MB: no layout is";
+}
+
+void TestReportEngine::onlyAFileOfALayoutsSizeIsRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    TestFolder folder;
+    const QString path = folder.filePath("Sales.rpt");
+    if (kind == "pipe") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(ReportLayout::MaxFileBytes + 1));
+    }
+    try {
+        Report::open(path);
+        QFAIL("the file must be refused");
+    } catch (const ReportError &error) {
+        QCOMPARE(error.number(), int(ReportError::LayoutUnreadable));
+        QVERIFY2(error.description().contains(QDir::toNativeSeparators(path))
+                     && error.description().contains(message),
+                 qPrintable(error.description()));
+    }
 }
 
 void TestReportEngine::rtfExportHoldsTheReport()

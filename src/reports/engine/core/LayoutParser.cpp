@@ -31,6 +31,7 @@ void LayoutParser::parseLine(const QString &line)
         return;
     }
     if (m_band && !m_cells) {
+        countBandText(line);
         m_band->html += line + u'\n';
         return;
     }
@@ -55,6 +56,8 @@ void LayoutParser::startSection(const QString &title)
     m_seenSections << name;
     m_section = name;
     m_band = nullptr;
+    m_bandLength = 0;
+    m_bandPlaceholders = 0;
     m_cells = name.endsWith(QLatin1String(" columns"));
     if (name == QLatin1String("page") || name == QLatin1String("texts"))
         return;
@@ -107,8 +110,25 @@ ReportBand *LayoutParser::groupBand(const QString &kind, const QString &field)
     return kind == QLatin1String("header") ? &group->header : &group->footer;
 }
 
+// A band is laid out anew for every row it prints, in a time that grows faster than its
+// length: a band far beyond any report's would hold the print for minutes.
+void LayoutParser::countBandText(const QString &line)
+{
+    m_bandLength += line.size() + 1;
+    m_bandPlaceholders += line.count(QLatin1String("${"));
+    if (m_bandLength > ReportLayout::MaxBandLength)
+        fail(QStringLiteral("the band [%1] is longer than %2 characters")
+                 .arg(m_band->name)
+                 .arg(ReportLayout::MaxBandLength));
+    if (m_bandPlaceholders > ReportLayout::MaxBandPlaceholders)
+        fail(QStringLiteral("the band [%1] holds more than %2 placeholders")
+                 .arg(m_band->name)
+                 .arg(ReportLayout::MaxBandPlaceholders));
+}
+
 void LayoutParser::cellLine(const QString &line)
 {
+    countBandText(line);
     try {
         CellLine::read(line, m_band->rows);
     } catch (const ReportError &error) {

@@ -25,6 +25,7 @@ private:
     void margins(const QString &value);
     void font(const QString &value);
     void textKey(const QString &line);
+    void countBandText(const QString &line);
     void cellLine(const QString &line);
     [[noreturn]] void fail(const QString &problem) const;
 
@@ -34,5 +35,7 @@ private:
     QStringList m_seenSections;
     ReportBand *m_band = nullptr;
     bool m_cells = false;
+    qsizetype m_bandLength = 0;
+    qsizetype m_bandPlaceholders = 0;
     int m_lineNumber = 0;
 };

@@ -6,8 +6,6 @@
 #include "ReportError.h"
 #include "ValueFormat.h"
 
-#include <cmath>
-
 namespace {
 
 using Node = ReportExpression::Node;
@@ -15,8 +13,13 @@ using NodePointer = std::shared_ptr<Node>;
 using Total = ReportExpression::Node::Total;
 using Accumulator = ReportExpression::Node::Accumulator;
 
-// Money holds about ±9.2e14 in its four places.
-constexpr double MoneyLimit = 9e14;
+// A row's arithmetic keeps to the range its totals add up in: a result beyond any amount is
+// refused as a total beyond it is (Money::OutOfRange), not printed as a number that means nothing.
+double inRange(double value)
+{
+    Money::fromDouble(value);
+    return value;
+}
 
 bool isArithmetic(const Node &node)
 {
@@ -140,28 +143,26 @@ QVariant evaluateNode(const Node &node,
     case Node::Kind::Name:
         return values.value(node.slot, row);
     case Node::Kind::Negate:
-        return -numberOf(*node.operands[0], values, scope, row);
+        return inRange(-numberOf(*node.operands[0], values, scope, row));
     case Node::Kind::Add:
-        return numberOf(*node.operands[0], values, scope, row)
-               + numberOf(*node.operands[1], values, scope, row);
+        return inRange(numberOf(*node.operands[0], values, scope, row)
+                       + numberOf(*node.operands[1], values, scope, row));
     case Node::Kind::Subtract:
-        return numberOf(*node.operands[0], values, scope, row)
-               - numberOf(*node.operands[1], values, scope, row);
+        return inRange(numberOf(*node.operands[0], values, scope, row)
+                       - numberOf(*node.operands[1], values, scope, row));
     case Node::Kind::Multiply:
-        return numberOf(*node.operands[0], values, scope, row)
-               * numberOf(*node.operands[1], values, scope, row);
+        return inRange(numberOf(*node.operands[0], values, scope, row)
+                       * numberOf(*node.operands[1], values, scope, row));
     case Node::Kind::Divide: {
         // A report shows 0 for a share of nothing rather than stopping the print.
         const double divisor = numberOf(*node.operands[1], values, scope, row);
-        return divisor == 0 ? 0.0 : numberOf(*node.operands[0], values, scope, row) / divisor;
+        return divisor == 0 ? 0.0
+                            : inRange(numberOf(*node.operands[0], values, scope, row) / divisor);
     }
-    case Node::Kind::Round: {
-        const double value = numberOf(*node.operands[0], values, scope, row);
-        // Beyond any amount a value is shown as it is rather than stopping the print.
-        if (!(std::abs(value) < MoneyLimit))
-            return value;
-        return Money::fromDouble(value).roundedTo(int(node.number)).toDouble();
-    }
+    case Node::Kind::Round:
+        return Money::fromDouble(numberOf(*node.operands[0], values, scope, row))
+            .roundedTo(int(node.number))
+            .toDouble();
     case Node::Kind::Total:
         return total(node, values, scope);
     }

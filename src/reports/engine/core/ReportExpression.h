@@ -11,7 +11,8 @@
 // arithmetic operators with brackets, and the totals over the rows of the section's scope (a
 // group, a page, or the whole report): sum(), count(), min(), max(), avg(), first() and last();
 // broughtforward() adds the report's rows before the scope, carriedforward() those up to its
-// end. A plain name yields the value as it is; arithmetic and totals yield numbers.
+// end. A plain name yields the value as it is; arithmetic and totals yield numbers, and a number
+// beyond the range of amounts is refused with DbError (Money::OutOfRange).
 //
 // A layout is text anyone may edit, so the reader (ExpressionParser) refuses what would make it
 // recurse without end: an expression longer than MaxLength characters or nested deeper than

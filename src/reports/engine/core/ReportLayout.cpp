@@ -7,11 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace {
-// A layout is a page of text; a file far larger than any layout is not one.
-constexpr qint64 MaxLayoutBytes = 4 * 1024 * 1024;
-} // namespace
-
 bool ReportBand::isEmpty() const
 {
     for (const ReportCellRow &row : rows) {
@@ -21,21 +16,42 @@ bool ReportBand::isEmpty() const
     return html.trimmed().isEmpty();
 }
 
-ReportLayout ReportLayout::load(const QString &path)
+QString ReportLayout::readText(const QString &path)
 {
+    const QString shown = QDir::toNativeSeparators(path);
+    // Opening a pipe waits for a writer, and reading a device never ends: only a file is read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        throw ReportError(ReportError::LayoutUnreadable,
+                          QStringLiteral("Cannot open the report layout %1: it is a folder, a "
+                                         "device or a pipe, not a file")
+                              .arg(shown));
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         throw ReportError(ReportError::LayoutUnreadable,
                           QStringLiteral("Cannot open the report layout %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
+                              .arg(shown, file.errorString()));
     }
-    if (file.size() > MaxLayoutBytes) {
+    // Read no further than the limit, whatever size the file claims.
+    const QByteArray text = file.read(MaxFileBytes + 1);
+    if (text.size() > MaxFileBytes) {
         throw ReportError(ReportError::LayoutUnreadable,
-                          QStringLiteral("The report layout %1 is %2 MB long: no layout is")
-                              .arg(QDir::toNativeSeparators(path))
-                              .arg(file.size() / (1024 * 1024)));
+                          QStringLiteral("The report layout %1 is longer than %2 MB: no layout is")
+                              .arg(shown)
+                              .arg(MaxFileBytes / (1024 * 1024)));
     }
-    return parse(QString::fromUtf8(file.readAll()), QFileInfo(path).fileName());
+    if (file.error() != QFileDevice::NoError) {
+        throw ReportError(ReportError::LayoutUnreadable,
+                          QStringLiteral("Cannot read the report layout %1: %2")
+                              .arg(shown, file.errorString()));
+    }
+    return QString::fromUtf8(text);
+}
+
+ReportLayout ReportLayout::load(const QString &path)
+{
+    return parse(readText(path), QFileInfo(path).fileName());
 }
 
 ReportLayout ReportLayout::parse(const QString &text, const QString &fileName)

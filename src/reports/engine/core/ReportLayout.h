@@ -75,6 +75,17 @@ struct ReportLayout
     ReportBand reportFooter;
     ReportBand pageFooter;
 
+    // A layout is a page of text; a file far larger than any layout is not one. A band (HTML, or
+    // its cells' lines) is refused past MaxBandLength characters or MaxBandPlaceholders
+    // placeholders, as an expression is past ReportExpression::MaxLength.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype MaxBandLength = 64 * 1024;
+    static constexpr qsizetype MaxBandPlaceholders = 1000;
+
+    // The text of a layout file, read only from a regular file of at most MaxFileBytes; throws
+    // ReportError (LayoutUnreadable) naming the file otherwise.
+    static QString readText(const QString &path);
+
     // Both throw ReportError: unreadable file, or a malformed line (with its number).
     static ReportLayout load(const QString &path);
     static ReportLayout parse(const QString &text, const QString &fileName = QString());

@@ -23,12 +23,16 @@ TextTemplate::Placeholder readPlaceholder(const QString &written, const QString 
     return placeholder;
 }
 
-ReportError locatedError(const ReportError &error, const QString &where, const QString &text)
+QString located(const DbError &error, const QString &where, const QString &text)
 {
     // A placeholder long enough to be refused is named by its start.
     const QString shown = text.size() > 60 ? text.left(57) + QStringLiteral("...") : text;
-    return ReportError(ReportError::Code(error.number()),
-                       QStringLiteral("%1: %2: %3").arg(where, shown, error.description()));
+    return QStringLiteral("%1: %2: %3").arg(where, shown, error.description());
+}
+
+ReportError locatedError(const ReportError &error, const QString &where, const QString &text)
+{
+    return ReportError(ReportError::Code(error.number()), located(error, where, text));
 }
 
 bool readsPageValue(const QStringList &names)
@@ -98,6 +102,9 @@ QString TextTemplate::fill(const ReportValues &values, const ReportExpression::S
             shown = placeholder.format.apply(placeholder.expression.evaluate(values, scope));
         } catch (const ReportError &error) {
             throw locatedError(error, m_where, placeholder.text);
+        } catch (const DbError &error) {
+            // An amount out of range (Money::OutOfRange) keeps its number and says where it arose.
+            throw DbError(error.number(), located(error, m_where, placeholder.text));
         }
         if (m_escape == Escape::Html)
             shown = shown.toHtmlEscaped().replace(u'\n', QLatin1String("<br>"));

@@ -9,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -104,16 +103,15 @@ void DocumentDesigner::openLayout()
 
 bool DocumentDesigner::openFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        Dialogs::message(ReportError(ReportError::LayoutUnreadable,
-                                     QStringLiteral("Cannot open the report layout %1: %2")
-                                         .arg(QDir::toNativeSeparators(path), file.errorString()))
-                             .text());
+    QString text;
+    try {
+        text = ReportLayout::readText(path);
+    } catch (const ReportError &error) {
+        Dialogs::message(error.text());
         return false;
     }
     m_fileName = path;
-    m_editor->setPlainText(QString::fromUtf8(file.readAll()));
+    m_editor->setPlainText(text);
     m_editor->document()->setModified(false);
     setWindowTitle(QStringLiteral("Report - %1").arg(QFileInfo(path).fileName()));
     refreshPreview();

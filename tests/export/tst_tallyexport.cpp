@@ -155,6 +155,9 @@ void TestTallyExport::postingOneBill()
     QCOMPARE(request.contentType, QByteArray("text/xml"));
     QFile sales(TallyExport::salesFile());
     QVERIFY(sales.open(QIODevice::ReadOnly));
+    // The company's sales, for its owner only.
+    QCOMPARE(sales.permissions() & QFileDevice::Permissions(0x7077),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(request.body, sales.readAll());
     QVERIFY(request.body.contains("<AMOUNT>-105</AMOUNT>"));
 }

@@ -1,6 +1,7 @@
 #include "TallyExport.h"
 
 #include "DbError.h"
+#include "PrivateFile.h"
 #include "ProgramFolder.h"
 #include "TallyBills.h"
 #include "TallyMessages.h"
@@ -13,7 +14,9 @@ namespace {
 void writeFile(const QString &path, const QByteArray &text)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    // The sales and the customers are the company's own: for its owner's eyes only.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(PrivateFile::permissions())
+        || file.write(text) != text.size() || !file.commit())
         throw DbError(TallyErrors::FileNotWritable,
                       QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
 }

@@ -81,6 +81,19 @@ void chooseJournal(const QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("PRAGMA journal_mode=%1").arg(mode));
 }
 
+// Opened without a probe or a change of journal; reading the catalogue tells "not a database".
+QSqlDatabase openAsItIs(const QString &path, const char *mode)
+{
+    QSqlDatabase db = openUri(path, mode);
+    try {
+        Sql::exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError &) {
+        close(db);
+        throw;
+    }
+    return db;
+}
+
 void prepareForWriting(QSqlDatabase &db)
 {
     try {
@@ -137,16 +150,8 @@ QSqlDatabase openExisting(const QString &path, Access access)
     if (path.trimmed().isEmpty())
         throw DbError(SqliteCantOpen, QStringLiteral("unable to open database file"));
     ensureRegularOrMissing(path);
-    if (access == Access::ReadOnly) {
-        QSqlDatabase db = openUri(path, "ro");
-        try {
-            Sql::exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        } catch (const DbError &) {
-            close(db);
-            throw;
-        }
-        return db;
-    }
+    if (access == Access::ReadOnly)
+        return openAsItIs(path, "ro");
     QSqlDatabase db = openUri(path, "rw");
     prepareForWriting(db);
     return db;
@@ -155,14 +160,7 @@ QSqlDatabase openExisting(const QString &path, Access access)
 QSqlDatabase openOther(const QString &path)
 {
     ensureRegularOrMissing(path);
-    QSqlDatabase db = openUri(path, "rw");
-    try {
-        Sql::exec(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    } catch (const DbError &) {
-        close(db);
-        throw;
-    }
-    return db;
+    return openAsItIs(path, "rw");
 }
 
 QSqlDatabase openOrCreate(const QString &path)

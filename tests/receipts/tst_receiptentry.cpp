@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "ChildWindow.h"
 #include "DataFile.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
@@ -509,7 +510,7 @@ void TestReceiptEntry::inTheMainWindow()
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
     QMdiSubWindow *frame = window.workArea()->activeSubWindow();
     QVERIFY(frame);
-    auto *screen = qobject_cast<ReceiptEntryScreen *>(frame->widget());
+    auto *screen = qobject_cast<ReceiptEntryScreen *>(ChildWindow::screenIn(frame));
     QVERIFY(screen);
     QCOMPARE(frame->pos(), QPoint(1, 1));
     QVERIFY(!screen->findChild<QPushButton *>("cmdDelete")->isEnabled());

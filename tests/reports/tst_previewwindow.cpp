@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "ChildWindow.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
 #include "MainWindow.h"
@@ -206,7 +207,7 @@ void TestPreviewWindow::drillDownIntoBillCorrection()
     QCOMPARE(BillCorrectionStandIn::openedOn, QList<qint64>{104});
     QVERIFY(!DrillDownRequest::instance().pending);
     QMdiSubWindow *active = fixture.window->workArea()->activeSubWindow();
-    QCOMPARE(active->widget()->objectName(), QString("frmBill"));
+    QCOMPARE(ChildWindow::screenIn(active)->objectName(), QString("frmBill"));
     // Bill Correction already open comes forward and moves to the bill; no code is left for
     // another screen.
     selectCell(preview, 2, 0);

@@ -1,3 +1,4 @@
+#include "ChildWindow.h"
 #include "DatabaseKeys.h"
 #include "Dialogs.h"
 #include "EmailKeys.h"
@@ -24,8 +25,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -198,8 +203,8 @@ void TestReportScreen::startingValues()
     QVERIFY(screen->findChild<QRadioButton *>("Op1")->isChecked());
     QVERIFY(!screen->findChild<QCheckBox *>("chkDisc")->isChecked());
     // At the top of the work area, centred across it.
-    QCOMPARE(screen->parentWidget()->y(), 0);
-    QVERIFY(screen->parentWidget()->x() > 0);
+    QCOMPARE(ChildWindow::of(screen)->y(), 0);
+    QVERIFY(ChildWindow::of(screen)->x() > 0);
     // The Discount Report's "Only Discount" is hidden and always on.
     QVERIFY(fixture.open("frmDiscRep")->request().onlyDiscount);
 }

@@ -92,6 +92,31 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
     openRecords(db, query);
 }
 
+void TransactionEntryScreen::showEvent(QShowEvent *event)
+{
+    RecordEditor::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The screen opens ready for the next line, on Add. Once its window has come forward, that
+    // is: coming forward puts the focus on the first box, the locked Entry Code.
+    QTimer::singleShot(0, this, [this] {
+        if (isBrowsing() && !m_panel->isOpen())
+            focusCommand(QStringLiteral("cmdAdd"));
+    });
+}
+
+QString TransactionEntryScreen::unfinishedWork() const
+{
+    QStringList work;
+    if (const QString line = RecordEditor::unfinishedWork(); !line.isEmpty())
+        work << line;
+    if (m_panel->isOpen())
+        work << QStringLiteral("%1: the order of table %2 is open.")
+                    .arg(windowTitle(), m_panel->tableName());
+    return work.join(u'\n');
+}
+
 void TransactionEntryScreen::buildTableList()
 {
     m_occupied = new QSqlQueryModel(this);

@@ -100,6 +100,13 @@ void LineGrid::setEditorColours(const QColor &background, const QColor &text)
     }
 }
 
+void LineGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        setEditorColours(palette().color(QPalette::Base), palette().color(QPalette::Text));
+}
+
 bool LineGrid::setCellText(int row, int column, const QString &text)
 {
     return m_lines->setCellText(row, column, text);

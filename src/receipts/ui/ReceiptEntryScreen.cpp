@@ -1,5 +1,6 @@
 #include "ReceiptEntryScreen.h"
 
+#include "ChildWindow.h"
 #include "CommandButton.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
@@ -241,11 +242,19 @@ void ReceiptEntryScreen::setTabChain()
         setTabOrder(chain[i - 1], chain[i]);
 }
 
+QString ReceiptEntryScreen::unfinishedWork() const
+{
+    if (!m_lines->hasUnsavedLines())
+        return QString();
+    return QStringLiteral("%1: the bills added to receipt %2 are not saved.")
+        .arg(windowTitle(), m_reference->text());
+}
+
 void ReceiptEntryScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The screen opens at the top left of the main window's work area.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_placed) {
+    if (QMdiSubWindow *frame = ChildWindow::of(this); frame && !m_placed) {
         m_placed = true;
         frame->move(1, 1);
     }

@@ -188,12 +188,12 @@ void TestPreviewWindow::refreshReadsTheDataFileAgain()
     key(preview, Qt::Key_F6);
     QCOMPARE(column(preview, 0), QStringList({"103", "104", "105", "107", "", ""}));
     QCOMPARE(column(preview, 6).last(), QString("604.00"));
-    // A data file that fails: the number right before the description; the rows stay.
+    // A data file that fails: the number, two blanks and the description; the rows stay.
     Sql::exec(fixture.db, "ALTER TABLE tabmast RENAME TO tables_gone");
     key(preview, Qt::Key_F6);
     const QStringList messages = ScreenDriver::takeMessages();
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().contains(QRegularExpression("^\\d+no such table")),
+    QVERIFY2(messages.first().contains(QRegularExpression("^\\d+  no such table")),
              qPrintable(messages.first()));
     QCOMPARE(preview->model()->dataRowCount(), 4);
 }

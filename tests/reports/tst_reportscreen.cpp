@@ -45,15 +45,17 @@ bool shown(QWidget *screen, const QString &name)
 class FakeMailProgram
 {
 public:
-    explicit FakeMailProgram(const ReportsFixture &fixture)
+    // ending is the end of the script: how the mail program ends once it has its arguments.
+    explicit FakeMailProgram(const ReportsFixture &fixture, const QString &ending = QString())
         : m_log(fixture.filePath("mail.log"))
         , m_path(qgetenv("PATH"))
     {
         const QString bin = fixture.filePath("bin");
         QDir().mkpath(bin);
         fixture.writeFile("bin/xdg-email",
-                          QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > %1\n")
-                              .arg(m_log)
+                          QStringLiteral(
+                              "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > %1\n%2\n")
+                              .arg(m_log, ending)
                               .toUtf8());
         QFile::setPermissions(bin + "/xdg-email", QFile::ReadOwner | QFile::ExeOwner);
         qputenv("PATH", bin.toUtf8() + ':' + m_path);
@@ -93,6 +95,7 @@ private slots:
     void printReportAsksFirst();
     void emailReport();
     void emailWithoutMailProgram();
+    void emailRefusedByTheMailProgram();
     void printerSetupKeptForEveryScreen();
     void engineFailuresShown();
     void chartPrintedWithItsTitles();
@@ -444,9 +447,30 @@ void TestReportScreen::emailWithoutMailProgram()
     ReportScreenFixture::click(screen, "cmdEmail");
     qputenv("PATH", path);
     QCOMPARE(ScreenDriver::takeMessages(),
-             QStringList{"20507The report cannot be mailed: xdg-email was not found (install the "
+             QStringList{"20507  The report cannot be mailed: xdg-email was not found (install the "
                          "xdg-utils package)."});
     QVERIFY(!QFile::exists(fixture.filePath("Ledger.rtf")));
+}
+
+void TestReportScreen::emailRefusedByTheMailProgram()
+{
+    ReportScreenFixture fixture;
+    // As xdg-email does when xdg-open finds no mail program: many lines of its own, status 3.
+    FakeMailProgram mail(fixture,
+                         "i=0; while [ $i -lt 35 ]; do echo \"xdg-open: line $i\" >&2; "
+                         "i=$((i+1)); done; exit 3");
+    ReportRequestScreen *screen = fixture.open("frmDailyRep");
+    ReportScreenFixture::click(screen, "cmdEmail");
+    const QList<Dialogs::Call> shown = Dialogs::takeCalls();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text,
+             QString("20508  The mail program did not take the report (xdg-email ended with 3). "
+                     "The file is saved as %1")
+                 .arg(fixture.filePath("Ledger.rtf")));
+    // What the programs wrote is kept, folded away under the message.
+    const QStringList details = shown.first().details.split('\n');
+    QCOMPARE(details.size(), 35);
+    QCOMPARE(details.first(), QString("xdg-open: line 0"));
 }
 
 void TestReportScreen::printerSetupKeptForEveryScreen()

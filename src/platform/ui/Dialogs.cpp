@@ -84,14 +84,15 @@ void fitTitle(QDialog &box)
 
 } // namespace
 
-void message(const QString &text, const QString &title, Icon icon)
+void message(const QString &text, const QString &title, Icon icon, const QString &details)
 {
     const QString shownTitle = titleOrProgramName(title);
     if (script().active) {
-        script().calls.append({Kind::Message, text, shownTitle, icon});
+        script().calls.append({Kind::Message, text, shownTitle, icon, {}, details});
         return;
     }
     QMessageBox box(boxIcon(icon), shownTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setDetailedText(details);
     fitTitle(box);
     box.exec();
 }

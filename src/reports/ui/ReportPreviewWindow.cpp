@@ -240,7 +240,7 @@ void ReportPreviewWindow::refresh()
 {
     const int column = qMax(0, m_grid->currentIndex().column());
     WaitCursor wait;
-    if (Command::run([this] { m_model->refresh(); }, Command::Form::NumberedNoBlank))
+    if (Command::run([this] { m_model->refresh(); }))
         selectCell(0, column);
 }
 

@@ -159,6 +159,15 @@ void TestPreviewWindow::conditionOnTheSelectedColumn()
     Dialogs::queueAnswer(QStringLiteral("= 05/03/2024 and cuname like 'sh*'"));
     key(preview, Qt::Key_F5);
     QCOMPARE(column(preview, 0), QStringList({"103", "", ""}));
+    // A condition that names its own column is taken as typed, whichever column is selected.
+    selectCell(preview, 0, 6);
+    Dialogs::queueAnswer(QStringLiteral("cuname like '*s' and tottax > 5"));
+    key(preview, Qt::Key_F5);
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList());
+    QCOMPARE(column(preview, 0), QStringList({"103", "105", "", ""}));
+    selectCell(preview, 0, 1);
+    Dialogs::queueAnswer(QStringLiteral("= 05/03/2024 and cuname like 'sh*'"));
+    key(preview, Qt::Key_F5);
     // A condition that does not parse says why and changes nothing.
     Dialogs::queueAnswer(QStringLiteral(">> 5"));
     key(preview, Qt::Key_F5);

@@ -196,13 +196,13 @@ QWidget *TransactionEntryScreen::editFocusWidget() const
 
 FieldInput TransactionEntryScreen::fieldInput(const BoundField &field, const QString &text) const
 {
-    const FieldInput input = RecordEditor::fieldInput(field, text);
-    if (!input.isValid() || input.keep
-        || field.column.compare(QLatin1String("qty"), Qt::CaseInsensitive) != 0)
-        return input;
-    if (!OrderRanges::quantity().read(text))
+    if (field.column.compare(QLatin1String("qty"), Qt::CaseInsensitive) != 0)
+        return RecordEditor::fieldInput(field, text);
+    // The quantity rule of the order panel and of Bill Correction, and the value it reads.
+    const std::optional<Money> quantity = OrderRanges::quantity().read(text);
+    if (!quantity)
         return FieldInput::refused(OrderRanges::quantity().refusal(field.caption));
-    return input;
+    return FieldInput::accepted(quantity->toDouble());
 }
 
 bool TransactionEntryScreen::roomTakesLines() const

@@ -96,6 +96,7 @@ private slots:
     void emailReport();
     void emailWithoutMailProgram();
     void emailRefusedByTheMailProgram();
+    void firstPreviewKeepsTheBoxes();
     void printerSetupKeptForEveryScreen();
     void engineFailuresShown();
     void chartPrintedWithItsTitles();
@@ -471,6 +472,30 @@ void TestReportScreen::emailRefusedByTheMailProgram()
     const QStringList details = shown.first().details.split('\n');
     QCOMPARE(details.size(), 35);
     QCOMPARE(details.first(), QString("xdg-open: line 0"));
+}
+
+// "Print Previewd Report" shows after the first Preview in room kept for it: nothing above it
+// moves or shrinks.
+void TestReportScreen::firstPreviewKeepsTheBoxes()
+{
+    ReportScreenFixture fixture;
+    ReportRequestScreen *screen = fixture.open("frmDailyRep");
+    const auto boxes = [screen] {
+        QList<QRect> places;
+        for (const QLineEdit *box : screen->findChildren<QLineEdit *>())
+            places << box->geometry();
+        return places;
+    };
+    const QList<QRect> before = boxes();
+    ReportScreenFixture::click(screen, "cmdPreview");
+    QVERIFY(shown(screen, "Check1"));
+    fixture.window->workArea()->setActiveSubWindow(ChildWindow::of(screen));
+    QApplication::processEvents();
+    QCOMPARE(boxes(), before);
+    // The window it opened at still holds the whole screen: no scroll bar comes.
+    const auto *scroll = qobject_cast<QScrollArea *>(ChildWindow::of(screen)->widget());
+    QVERIFY(scroll);
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
 }
 
 void TestReportScreen::printerSetupKeptForEveryScreen()

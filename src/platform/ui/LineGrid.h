@@ -75,6 +75,7 @@ protected:
 private:
     void buildColumns();
     void buildEditors();
+    void chooseRow(int row); // a row's number clicked, from 0
     bool canEditCurrent() const;
     void startEdit(const QKeyEvent *typed);
     void acceptEdit(int direction);

@@ -8,6 +8,7 @@
 #include "OpenListOnFocus.h"
 #include "ReceiptLinesModel.h"
 #include "ReceiptLinesView.h"
+#include "ReceiptRules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -285,6 +286,16 @@ bool ReceiptEntryScreen::focusEvent(QObject *watched, QEvent *event)
         auto *party = static_cast<QComboBox *>(watched);
         if (isTabMove(event) && party->currentIndex() < 0)
             keepFocus(party);
+    } else if (!entering && (watched == m_date || watched == m_time) && isTabMove(event)) {
+        // Told as the box is left, as every date box does, rather than only at Save.
+        auto *box = static_cast<QLineEdit *>(watched);
+        const ReceiptRefusal refusal = box == m_date ? ReceiptRules::checkDate(box->text())
+                                                     : ReceiptRules::checkTime(box->text());
+        if (refusal.isRefused()) {
+            Dialogs::message(refusal.message);
+            keepFocus(box);
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        }
     } else if (!entering && watched == m_billNo) {
         // Bill number 0 ends the line entry.
         if (m_billNo->currentText().trimmed() == QLatin1String("0") && m_save->isEnabled())

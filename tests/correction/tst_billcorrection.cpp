@@ -200,14 +200,18 @@ void TestBillCorrection::newRows_data()
 {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<int>("lines");
-    QTest::addRow("quantity 2 is a new line") << "2" << 3;
-    QTest::addRow("quantity 0 is ignored") << "0" << 2;
+    QTest::addColumn<QString>("amount"); // of the new line
+    QTest::addRow("quantity 2 is a new line") << "2" << 3 << "200";
+    QTest::addRow("quantity 0 is ignored") << "0" << 2 << "";
+    // The counter sells half plates: a fraction is stored and priced as typed, not rounded.
+    QTest::addRow("a half plate stays a half") << "1.5" << 3 << "150";
 }
 
 void TestBillCorrection::newRows()
 {
     QFETCH(QString, quantity);
     QFETCH(int, lines);
+    QFETCH(QString, amount);
     Correction c;
     const StoredBill base = c.correction.startEdit(102);
     BillEdit edit = c.fixture.unchangedEdit(base);
@@ -216,9 +220,10 @@ void TestBillCorrection::newRows()
     QCOMPARE(c.fixture.count("SELECT count(*) FROM bill WHERE billno = 102"), lines);
     if (lines == 3)
         QCOMPARE(c.fixture.count("SELECT count(*) FROM bill WHERE billno = 102 AND item = 2 AND "
-                                 "qty = 2 AND amount = 200 AND ref = '' AND tabno = 2 AND "
-                                 "bdate = '2024-03-05' AND btime = '19:30:00' AND KOTNo = 'K2' "
-                                 "AND ttime = '07:05 PM'"),
+                                 "qty = "
+                                 + quantity + " AND amount = " + amount
+                                 + " AND ref = '' AND tabno = 2 AND bdate = '2024-03-05' AND "
+                                   "btime = '19:30:00' AND KOTNo = 'K2' AND ttime = '07:05 PM'"),
                  1);
 }
 

@@ -139,9 +139,18 @@ void TestOrderLinesModel::typedCells_data()
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QStringList>("rowAfter"); // item, quantity, non-tax, taxable
 
-    const QString quantityRange = "Qty. must be a number from 0.001 to 99999.";
+    const QString quantityRange = "Qty. must be a number from 0.001 to 99999, with at most 3 "
+                                  "decimals.";
     QTest::addRow("a quantity") << 2 << quantityColumn << "2.5"
                                 << "" << QStringList{"Naan", "2.5", "250.00", "0.00"};
+    QTest::addRow("a weight to the gram") << 2 << quantityColumn << " .125 "
+                                          << "" << QStringList{"Naan", "0.125", "12.50", "0.00"};
+    QTest::addRow("a fourth decimal") << 2 << quantityColumn << "1.2345" << quantityRange
+                                      << QStringList{"Naan", "1", "100.00", "0.00"};
+    QTest::addRow("a letter after the number") << 2 << quantityColumn << "2x" << quantityRange
+                                               << QStringList{"Naan", "1", "100.00", "0.00"};
+    QTest::addRow("a comma for the point") << 2 << quantityColumn << "1,5" << quantityRange
+                                           << QStringList{"Naan", "1", "100.00", "0.00"};
     QTest::addRow("a quantity of 0") << 2 << quantityColumn << "0" << quantityRange
                                      << QStringList{"Naan", "1", "100.00", "0.00"};
     QTest::addRow("a quantity that would overflow")

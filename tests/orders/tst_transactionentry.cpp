@@ -57,7 +57,8 @@ private slots:
     void laterLinesAndEditsNeverAsk();
     void firstLineAndOpeningAreOneStep_data();
     void firstLineAndOpeningAreOneStep();
-    void lineEditorRefusesAQuantityOutOfRange();
+    void lineEditorTakesTheQuantityRule_data();
+    void lineEditorTakesTheQuantityRule();
     void roomLines_data();
     void roomLines();
     void quantityNumbersOnly();
@@ -144,15 +145,43 @@ void TestTransactionEntry::firstLineAndOpeningAreOneStep()
              QStringLiteral("Naan"));
 }
 
-void TestTransactionEntry::lineEditorRefusesAQuantityOutOfRange()
+// The line box takes the quantities the order panel's grid and Bill Correction take, and
+// stores the number the rule read.
+void TestTransactionEntry::lineEditorTakesTheQuantityRule_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::addRow("a half plate") << "1.5"
+                                  << "1.5";
+    QTest::addRow("a weight to the gram") << "0.125"
+                                          << "0.125";
+    QTest::addRow("beyond the range") << "922337203685477"
+                                      << "";
+    QTest::addRow("a fourth decimal") << "1.2345"
+                                      << "";
+    QTest::addRow("a letter after the number") << "2x"
+                                               << "";
+}
+
+void TestTransactionEntry::lineEditorTakesTheQuantityRule()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
     TransactionFixture fixture;
     ScreenDriver::run(fixture.screen,
-                      "click:cmdAdd pick:cmbTable:T1 pick:cmbItem:Naan type:9:922337203685477 "
-                      "click:cmdUpdate");
-    QVERIFY(ScreenDriver::takeMessages().contains("Qty must be a number from 0.001 to 99999."));
-    QVERIFY(fixture.screen->isAdding());
-    QCOMPARE(fixture.count("SELECT count(*) FROM bill1"), 2);
+                      "click:cmdAdd pick:cmbTable:T1 pick:cmbItem:Naan type:9:" + typed
+                          + " click:cmdUpdate");
+    const QStringList messages = ScreenDriver::takeMessages();
+    if (stored.isEmpty()) {
+        QVERIFY(messages.contains("Qty must be a number from 0.001 to 99999, with at most 3 "
+                                  "decimals."));
+        QVERIFY(fixture.screen->isAdding());
+        QCOMPARE(fixture.count("SELECT count(*) FROM bill1"), 2);
+        return;
+    }
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(Sql::scalar(fixture.db, "SELECT qty FROM bill1 ORDER BY bcode DESC LIMIT 1").toString(),
+             stored);
 }
 
 void TestTransactionEntry::roomLines_data()

@@ -1,6 +1,8 @@
 // Transaction Entries inside the real main window, as the cashier has it at 1024×768.
 #include "../shell/ShellFixture.h"
+#include "ChildWindow.h"
 
+#include "Dialogs.h"
 #include "LineGrid.h"
 #include "MainMenus.h"
 #include "MainWindow.h"
@@ -51,7 +53,7 @@ struct Counter
     }
 
     void choose(const QString &caption) const { window->menus()->action(caption)->trigger(); }
-    QMdiSubWindow *frame() const { return qobject_cast<QMdiSubWindow *>(screen->parentWidget()); }
+    QMdiSubWindow *frame() const { return ChildWindow::of(screen); }
     OrderPanel *panel() const { return screen->orderPanel(); }
 };
 
@@ -77,6 +79,8 @@ private slots:
     void resizingKeepsTheCellBeingTyped();
     void panelReadableAtCounterSizes_data();
     void panelReadableAtCounterSizes();
+    void opensOnAdd();
+    void exitAsksWhileAnOrderIsOpen();
 };
 
 void TestTransactionWindow::initTestCase()
@@ -160,6 +164,37 @@ void TestTransactionWindow::panelReadableAtCounterSizes()
         }
     }
     QCOMPARE(panel->findChild<QLineEdit *>("Text3")->text().size(), 10); // dd/MM/yyyy
+}
+
+void TestTransactionWindow::opensOnAdd()
+{
+    Counter counter;
+    counter.screen->close();
+    for (int round = 0; round < 2; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    counter.choose("Transaction Entries");
+    auto *screen = counter.window->findChild<TransactionEntryScreen *>();
+    QTRY_COMPARE(QApplication::focusWidget(), screen->findChild<QPushButton *>("cmdAdd"));
+}
+
+// Exit asks before it drops an order open on the panel; with the panel closed it goes at once.
+void TestTransactionWindow::exitAsksWhileAnOrderIsOpen()
+{
+    Counter counter;
+    Dialogs::takeCalls();
+    Dialogs::queueAnswer(false);
+    QTest::keyClick(counter.window.get(), Qt::Key_Q, Qt::ControlModifier);
+    const QList<Dialogs::Call> asked = Dialogs::takeCalls();
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked.first().text.contains("Transaction Entries: the order of table T1 is open."),
+             qPrintable(asked.first().text));
+    QVERIFY(!counter.fixture.endedWith);
+    QVERIFY(counter.panel()->isOpen());
+
+    counter.panel()->closePanel();
+    QTest::keyClick(counter.window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(Dialogs::takeCalls().isEmpty());
+    QCOMPARE(counter.fixture.endedWith, std::optional<int>(0));
 }
 
 QTEST_MAIN(TestTransactionWindow)

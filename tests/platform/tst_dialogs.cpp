@@ -1,7 +1,9 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QTest>
+#include <QTimer>
 
 class TestDialogs : public QObject
 {
@@ -11,6 +13,7 @@ private slots:
     void cleanup() { Dialogs::setScripted(false); }
     void answersComeFromTheQueueInOrder();
     void missingAnswerMeansNoOrCancel();
+    void inputBoxShowsWhole();
 };
 
 void TestDialogs::answersComeFromTheQueueInOrder()
@@ -39,6 +42,36 @@ void TestDialogs::missingAnswerMeansNoOrCancel()
     QVERIFY(!Dialogs::question(QStringLiteral("Search Next ?")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no scripted answer"));
     QVERIFY(Dialogs::input(QStringLiteral("Bill No. ?")).isEmpty());
+}
+
+// The input box ("Persons ? ") is of one size, laid out with the skin's style sheet (taller
+// buttons), wide enough for its title, and holds all of its controls: the window manager draws
+// no resize handle under it that looks like a part cut off.
+void TestDialogs::inputBoxShowsWhole()
+{
+    Dialogs::setScripted(false);
+    qApp->setStyleSheet(QStringLiteral("QPushButton { padding: 14px; }"));
+    QRect shown;
+    QSize minimum, maximum;
+    bool inside = true;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *box = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = box->rect();
+        minimum = box->minimumSize();
+        maximum = box->maximumSize();
+        for (const QWidget *child : box->findChildren<QWidget *>()) {
+            if (child->isVisible() && child->parentWidget() == box)
+                inside = inside && shown.contains(child->geometry());
+        }
+        box->reject();
+    });
+    Dialogs::input(QStringLiteral("Persons ? "));
+    qApp->setStyleSheet(QString());
+    QVERIFY(shown.width() >= 300);
+    QCOMPARE(minimum, maximum);
+    QVERIFY(inside);
 }
 
 int main(int argc, char *argv[])

@@ -156,6 +156,7 @@ private slots:
     void linesAndColumns_data();
     void linesAndColumns();
     void firstEntryRule();
+    void rowNumberChoosesTheRow();
     void readOnlyRefusesEdits();
     void screenKeysStandAside();
 
@@ -399,6 +400,38 @@ void TestLineGrid::firstEntryRule()
     type(QStringLiteral("\n"));
     QCOMPARE(grid()->selectedRow(), 2);
     QCOMPARE(grid()->selectedColumn(), 6);
+}
+
+// A click on a row's number chooses the row, as a click on a cell does: Delete then removes that
+// line. While a cell is being typed the click ends the edit without writing it.
+void TestLineGrid::rowNumberChoosesTheRow()
+{
+    open(QStringLiteral("bill"));
+    grid()->armFirstEntry();
+    m_host->date->setFocus();
+    QHeaderView *numbers = grid()->verticalHeader();
+    const auto clickNumber = [numbers](int row) {
+        QTest::mouseClick(numbers->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          QPoint(numbers->width() / 2,
+                                 numbers->sectionViewportPosition(row)
+                                     + numbers->sectionSize(row) / 2));
+    };
+    clickNumber(1);
+    QCOMPARE(grid()->selectedRow(), 2);
+    QCOMPARE(QApplication::focusWidget(), grid());
+    grid()->selectCell(1, 4);
+    type(QStringLiteral("5"));
+    QVERIFY(grid()->isEditing());
+    clickNumber(1);
+    QVERIFY(!grid()->isEditing());
+    QCOMPARE(grid()->selectedRow(), 2);
+    QCOMPARE(grid()->selectedColumn(), 4);
+    QCOMPARE(grid()->cellText(1, 4), QStringLiteral("2"));
+    QVERIFY(grid()->removeSelectedRow());
+    QCOMPARE(grid()->cellText(1, 3), QStringLiteral("Chicken Tikka"));
+    QCOMPARE(grid()->cellText(2, 3), QString());
 }
 
 void TestLineGrid::readOnlyRefusesEdits()

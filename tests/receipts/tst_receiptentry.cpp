@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "ChildWindow.h"
 #include "DataFile.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
@@ -81,6 +82,8 @@ private slots:
     void passingThroughTheReferenceKeepsTheLines();
     void badInputKeepsTheScreen_data();
     void badInputKeepsTheScreen();
+    void dateAndTimeCheckedAsTheyAreLeft_data();
+    void dateAndTimeCheckedAsTheyAreLeft();
     void deletingTheReceipt();
     void drillDownOpensTheReceipt();
     void gridKeepsItsKeys();
@@ -413,6 +416,46 @@ void TestReceiptEntry::badInputKeepsTheScreen()
     QVERIFY(button(fixture, "cmdUpdateOnly")->isEnabled());
 }
 
+void TestReceiptEntry::dateAndTimeCheckedAsTheyAreLeft_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("message"); // empty: the box is left without a word
+    QTest::addRow("a word in the date, Tab")
+        << "txtFields(6)"
+        << "Cash" << int(Qt::Key_Tab) << "Please enter the receipt date as dd/mm/yyyy.";
+    QTest::addRow("no such day, Enter")
+        << "txtFields(6)"
+        << "31/02/2024" << int(Qt::Key_Return) << "Please enter the receipt date as dd/mm/yyyy.";
+    QTest::addRow("a date, short") << "txtFields(6)"
+                                   << "5/3/2024" << int(Qt::Key_Tab) << "";
+    QTest::addRow("a word in the time") << "txtFields(5)"
+                                        << "late" << int(Qt::Key_Tab)
+                                        << "Please enter the receipt time as hh.mm, for example "
+                                           "19.45.";
+    QTest::addRow("a time") << "txtFields(5)"
+                            << "19.45" << int(Qt::Key_Return) << "";
+}
+
+void TestReceiptEntry::dateAndTimeCheckedAsTheyAreLeft()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(QString, message);
+    ReceiptScreenFixture fixture;
+    fixture.typeInto(box, text);
+    Dialogs::takeCalls();
+    fixture.key(key);
+    QApplication::processEvents();
+    QCOMPARE(ScreenDriver::takeMessages(), message.isEmpty() ? QStringList() : QStringList(message));
+    // Refused, the box keeps the focus with its text selected, ready to be typed over.
+    QCOMPARE(fixture.focused() == fixture.box(box), !message.isEmpty());
+    if (!message.isEmpty())
+        QCOMPARE(fixture.box(box)->selectedText(), text);
+}
+
 void TestReceiptEntry::deletingTheReceipt()
 {
     ReceiptScreenFixture fixture;
@@ -509,7 +552,7 @@ void TestReceiptEntry::inTheMainWindow()
     QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
     QMdiSubWindow *frame = window.workArea()->activeSubWindow();
     QVERIFY(frame);
-    auto *screen = qobject_cast<ReceiptEntryScreen *>(frame->widget());
+    auto *screen = qobject_cast<ReceiptEntryScreen *>(ChildWindow::screenIn(frame));
     QVERIFY(screen);
     QCOMPARE(frame->pos(), QPoint(1, 1));
     QVERIFY(!screen->findChild<QPushButton *>("cmdDelete")->isEnabled());

@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "ChildWindow.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
 #include "MainWindow.h"
@@ -158,6 +159,15 @@ void TestPreviewWindow::conditionOnTheSelectedColumn()
     Dialogs::queueAnswer(QStringLiteral("= 05/03/2024 and cuname like 'sh*'"));
     key(preview, Qt::Key_F5);
     QCOMPARE(column(preview, 0), QStringList({"103", "", ""}));
+    // A condition that names its own column is taken as typed, whichever column is selected.
+    selectCell(preview, 0, 6);
+    Dialogs::queueAnswer(QStringLiteral("cuname like '*s' and tottax > 5"));
+    key(preview, Qt::Key_F5);
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList());
+    QCOMPARE(column(preview, 0), QStringList({"103", "105", "", ""}));
+    selectCell(preview, 0, 1);
+    Dialogs::queueAnswer(QStringLiteral("= 05/03/2024 and cuname like 'sh*'"));
+    key(preview, Qt::Key_F5);
     // A condition that does not parse says why and changes nothing.
     Dialogs::queueAnswer(QStringLiteral(">> 5"));
     key(preview, Qt::Key_F5);
@@ -187,12 +197,12 @@ void TestPreviewWindow::refreshReadsTheDataFileAgain()
     key(preview, Qt::Key_F6);
     QCOMPARE(column(preview, 0), QStringList({"103", "104", "105", "107", "", ""}));
     QCOMPARE(column(preview, 6).last(), QString("604.00"));
-    // A data file that fails: the number right before the description; the rows stay.
+    // A data file that fails: the number, two blanks and the description; the rows stay.
     Sql::exec(fixture.db, "ALTER TABLE tabmast RENAME TO tables_gone");
     key(preview, Qt::Key_F6);
     const QStringList messages = ScreenDriver::takeMessages();
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().contains(QRegularExpression("^\\d+no such table")),
+    QVERIFY2(messages.first().contains(QRegularExpression("^\\d+  no such table")),
              qPrintable(messages.first()));
     QCOMPARE(preview->model()->dataRowCount(), 4);
 }
@@ -206,7 +216,7 @@ void TestPreviewWindow::drillDownIntoBillCorrection()
     QCOMPARE(BillCorrectionStandIn::openedOn, QList<qint64>{104});
     QVERIFY(!DrillDownRequest::instance().pending);
     QMdiSubWindow *active = fixture.window->workArea()->activeSubWindow();
-    QCOMPARE(active->widget()->objectName(), QString("frmBill"));
+    QCOMPARE(ChildWindow::screenIn(active)->objectName(), QString("frmBill"));
     // Bill Correction already open comes forward and moves to the bill; no code is left for
     // another screen.
     selectCell(preview, 2, 0);

@@ -1,3 +1,4 @@
+#include "ChildWindow.h"
 #include "DatabaseKeys.h"
 #include "Dialogs.h"
 #include "EmailKeys.h"
@@ -24,8 +25,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -40,15 +45,17 @@ bool shown(QWidget *screen, const QString &name)
 class FakeMailProgram
 {
 public:
-    explicit FakeMailProgram(const ReportsFixture &fixture)
+    // ending is the end of the script: how the mail program ends once it has its arguments.
+    explicit FakeMailProgram(const ReportsFixture &fixture, const QString &ending = QString())
         : m_log(fixture.filePath("mail.log"))
         , m_path(qgetenv("PATH"))
     {
         const QString bin = fixture.filePath("bin");
         QDir().mkpath(bin);
         fixture.writeFile("bin/xdg-email",
-                          QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > %1\n")
-                              .arg(m_log)
+                          QStringLiteral(
+                              "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > %1\n%2\n")
+                              .arg(m_log, ending)
                               .toUtf8());
         QFile::setPermissions(bin + "/xdg-email", QFile::ReadOwner | QFile::ExeOwner);
         qputenv("PATH", bin.toUtf8() + ':' + m_path);
@@ -88,6 +95,8 @@ private slots:
     void printReportAsksFirst();
     void emailReport();
     void emailWithoutMailProgram();
+    void emailRefusedByTheMailProgram();
+    void firstPreviewKeepsTheBoxes();
     void printerSetupKeptForEveryScreen();
     void engineFailuresShown();
     void chartPrintedWithItsTitles();
@@ -198,8 +207,8 @@ void TestReportScreen::startingValues()
     QVERIFY(screen->findChild<QRadioButton *>("Op1")->isChecked());
     QVERIFY(!screen->findChild<QCheckBox *>("chkDisc")->isChecked());
     // At the top of the work area, centred across it.
-    QCOMPARE(screen->parentWidget()->y(), 0);
-    QVERIFY(screen->parentWidget()->x() > 0);
+    QCOMPARE(ChildWindow::of(screen)->y(), 0);
+    QVERIFY(ChildWindow::of(screen)->x() > 0);
     // The Discount Report's "Only Discount" is hidden and always on.
     QVERIFY(fixture.open("frmDiscRep")->request().onlyDiscount);
 }
@@ -439,9 +448,54 @@ void TestReportScreen::emailWithoutMailProgram()
     ReportScreenFixture::click(screen, "cmdEmail");
     qputenv("PATH", path);
     QCOMPARE(ScreenDriver::takeMessages(),
-             QStringList{"20507The report cannot be mailed: xdg-email was not found (install the "
+             QStringList{"20507  The report cannot be mailed: xdg-email was not found (install the "
                          "xdg-utils package)."});
     QVERIFY(!QFile::exists(fixture.filePath("Ledger.rtf")));
+}
+
+void TestReportScreen::emailRefusedByTheMailProgram()
+{
+    ReportScreenFixture fixture;
+    // As xdg-email does when xdg-open finds no mail program: many lines of its own, status 3.
+    FakeMailProgram mail(fixture,
+                         "i=0; while [ $i -lt 35 ]; do echo \"xdg-open: line $i\" >&2; "
+                         "i=$((i+1)); done; exit 3");
+    ReportRequestScreen *screen = fixture.open("frmDailyRep");
+    ReportScreenFixture::click(screen, "cmdEmail");
+    const QList<Dialogs::Call> shown = Dialogs::takeCalls();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().text,
+             QString("20508  The mail program did not take the report (xdg-email ended with 3). "
+                     "The file is saved as %1")
+                 .arg(fixture.filePath("Ledger.rtf")));
+    // What the programs wrote is kept, folded away under the message.
+    const QStringList details = shown.first().details.split('\n');
+    QCOMPARE(details.size(), 35);
+    QCOMPARE(details.first(), QString("xdg-open: line 0"));
+}
+
+// "Print Previewd Report" shows after the first Preview in room kept for it: nothing above it
+// moves or shrinks.
+void TestReportScreen::firstPreviewKeepsTheBoxes()
+{
+    ReportScreenFixture fixture;
+    ReportRequestScreen *screen = fixture.open("frmDailyRep");
+    const auto boxes = [screen] {
+        QList<QRect> places;
+        for (const QLineEdit *box : screen->findChildren<QLineEdit *>())
+            places << box->geometry();
+        return places;
+    };
+    const QList<QRect> before = boxes();
+    ReportScreenFixture::click(screen, "cmdPreview");
+    QVERIFY(shown(screen, "Check1"));
+    fixture.window->workArea()->setActiveSubWindow(ChildWindow::of(screen));
+    QApplication::processEvents();
+    QCOMPARE(boxes(), before);
+    // The window it opened at still holds the whole screen: no scroll bar comes.
+    const auto *scroll = qobject_cast<QScrollArea *>(ChildWindow::of(screen)->widget());
+    QVERIFY(scroll);
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
 }
 
 void TestReportScreen::printerSetupKeptForEveryScreen()

@@ -30,6 +30,8 @@ private slots:
     void keeps();
     void refuses_data();
     void refuses();
+    void selectedColumnGoesFirst_data();
+    void selectedColumnGoesFirst();
 };
 
 void TestRowCondition::keeps_data()
@@ -124,6 +126,43 @@ void TestRowCondition::refuses()
         QVERIFY2(error.message().startsWith("The condition \""), qPrintable(error.message()));
         QVERIFY2(error.message().contains(says), qPrintable(error.message()));
     }
+}
+
+// F5 over a preview: the selected column's name stands in front only where the typed text
+// starts without one.
+void TestRowCondition::selectedColumnGoesFirst_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("condition");
+    QTest::addRow("comparison") << "> 150"
+                                << "totamt > 150";
+    QTest::addRow("comparison without a blank") << ">=139.5"
+                                                << "totamt >=139.5";
+    QTest::addRow("comparison, then a condition of its own") << "> 150 and cuname like 'S*'"
+                                                             << "totamt > 150 and cuname like 'S*'";
+    QTest::addRow("like") << "like 'sh*'"
+                          << "totamt like 'sh*'";
+    QTest::addRow("not like") << "NOT LIKE 'sh*'"
+                              << "totamt NOT LIKE 'sh*'";
+    QTest::addRow("is null") << "is not null"
+                             << "totamt is not null";
+    QTest::addRow("a condition naming its column") << "cuname like 'sh*' and totamt > 20"
+                                                   << "cuname like 'sh*' and totamt > 20";
+    QTest::addRow("not before a condition") << "not cuname like 'S*'"
+                                            << "not cuname like 'S*'";
+    QTest::addRow("brackets") << "(billno = 101)"
+                              << "(billno = 101)";
+    QTest::addRow("a value alone is no comparison") << "150"
+                                                    << "150";
+    QTest::addRow("text the lexer refuses, as typed") << "> 'open"
+                                                      << "> 'open";
+}
+
+void TestRowCondition::selectedColumnGoesFirst()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, condition);
+    QCOMPARE(RowCondition::onColumn(typed, "totamt"), condition);
 }
 
 QTEST_GUILESS_MAIN(TestRowCondition)

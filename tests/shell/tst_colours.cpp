@@ -86,6 +86,7 @@ private slots:
     void eachKindOfControl_data();
     void eachKindOfControl();
     void buttonKeepsItsTextColour();
+    void dressedAgainByAnotherSkin();
     void skinFileFailures_data();
     void skinFileFailures();
     void shippedSkinsLoad();
@@ -154,6 +155,39 @@ void TestColours::buttonKeepsItsTextColour()
     QCOMPARE(button->palette().color(QPalette::ButtonText), buttonText);
     QCOMPARE(heading->palette().color(QPalette::WindowText), headingText);
     QVERIFY(panel->palette().color(QPalette::WindowText) != text);
+}
+
+// A screen dressed by a skin with a style sheet, then by one without (a skin changed while the
+// screen is open), shows the second skin's colours, also where the first one's sheet painted.
+void TestColours::dressedAgainByAnotherSkin()
+{
+    TestFolder folder;
+    folder.writeFile("dark.qss", "QAbstractItemView, QLineEdit { background-color: #1f2225; }");
+    const QString dark
+        = writeSkin(folder,
+                    "dark.skn",
+                    "[Skin]\nBackground=#2b2f33\nText=#e8e6e3\nStyleSheet=dark.qss\n");
+    const QString light = writeSkin(folder,
+                                    "light.skn",
+                                    "[Skin]\nBackground=#ece9d8\nText=#000000\n");
+    QWidget screen;
+    auto *grid = add<QTableView>(&screen, "grdRows");
+    auto *box = add<QLineEdit>(&screen, "txtName");
+    screen.resize(300, 200);
+    grid->setGeometry(0, 0, 200, 100);
+    box->setGeometry(0, 120, 200, 30);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const auto shownColour = [](QWidget *control) {
+        return control->grab().toImage().pixelColor(control->width() / 2, control->height() / 2);
+    };
+    SkinEngine::instance().load(dark);
+    ApplyColours(&screen);
+    QCOMPARE(shownColour(grid), QColor("#1f2225"));
+    SkinEngine::instance().load(light);
+    ApplyColours(&screen);
+    QCOMPARE(shownColour(grid), QColor("#ece9d8"));
+    QCOMPARE(shownColour(box), QColor("#ece9d8"));
 }
 
 void TestColours::skinFileFailures_data()

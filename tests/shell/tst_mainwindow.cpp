@@ -1,3 +1,4 @@
+#include "ChildWindow.h"
 #include "Clock.h"
 #include "Dialogs.h"
 #include "LogonScreen.h"
@@ -6,6 +7,8 @@
 #include "ScreenRegistry.h"
 #include "ShellFixture.h"
 #include "ShellScreens.h"
+#include "SkinEngine.h"
+#include "UnfinishedWork.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,22 +18,29 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
 
-// Stands in for a data screen another part of the program registers.
-class FakeDataScreen : public QWidget
+// Stands in for a data screen another part of the program registers: as large as Transaction
+// Entries, and holding the unfinished work the test gives it.
+class FakeDataScreen : public QWidget, public UnfinishedWork
 {
 public:
     static inline int made = 0;
     static inline int unloaded = 0;
+    static inline QString work;
     FakeDataScreen()
     {
         ++made;
         (new QPushButton("Add", this))->setObjectName("cmdAdd");
         (new QPushButton("Edit", this))->setObjectName("cmdEdit");
+        setMinimumSize(700, 450);
     }
+    QSize sizeHint() const override { return {1180, 640}; }
+    QString unfinishedWork() const override { return work; }
 
 protected:
     void closeEvent(QCloseEvent *) override { ++unloaded; }
@@ -64,6 +74,11 @@ struct OpenWindow
     }
 
     void choose(const QString &caption) const { window->menus()->action(caption)->trigger(); }
+    // The screen in the active child window.
+    QWidget *activeScreen() const
+    {
+        return ChildWindow::screenIn(window->workArea()->activeSubWindow());
+    }
     QList<QMdiSubWindow *> frames() const
     {
         // A closed screen goes first, its frame one round later.
@@ -94,10 +109,13 @@ private slots:
     void itemsThatOpenNothing();
     void logoutAndAnotherUser();
     void escapeAfterLogoutEndsTheProgram();
-    void ctrlQEndsAtOnce();
+    void exitClosesEveryScreen();
+    void exitAsksBeforeDroppingWork();
     void closingRunsTheUnloads();
     void missingSkinIsReportedOnce();
+    void skinChangeDressesOpenScreens();
     void tiling();
+    void fiveScreensAt1024By768();
     void aboutBox();
     void rightsHoldBeforeTheWindowIsActive();
     void backupOnDemand();
@@ -113,6 +131,7 @@ void TestMainWindow::init()
 {
     FakeDataScreen::made = 0;
     FakeDataScreen::unloaded = 0;
+    FakeDataScreen::work.clear();
 }
 
 void TestMainWindow::frameMenusAndStatusBar()
@@ -145,11 +164,11 @@ void TestMainWindow::screenChosenTwiceStaysOne()
 {
     OpenWindow open;
     open.choose("Transaction Entries");
-    QWidget *first = open.window->workArea()->activeSubWindow()->widget();
+    QWidget *first = open.activeScreen();
     QTest::keyClick(open.window.get(), Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(open.frames().size(), 1);
     QCOMPARE(FakeDataScreen::made, 1);
-    QCOMPARE(open.window->workArea()->activeSubWindow()->widget(), first);
+    QCOMPARE(open.activeScreen(), first);
     QCOMPARE(first->objectName(), QStringLiteral("frmTrans"));
 
     // A screen that closes itself takes its frame along; the next choice makes a new one.
@@ -173,7 +192,7 @@ void TestMainWindow::itemsThatOpenNothing()
 
     // Rights of the data screen follow the user: " 01" keeps Add, not Edit.
     open.choose("Transaction Entries");
-    QWidget *screen = open.window->workArea()->activeSubWindow()->widget();
+    QWidget *screen = open.activeScreen();
     QVERIFY(screen->findChild<QPushButton *>("cmdAdd")->isEnabled());
     QVERIFY(!screen->findChild<QPushButton *>("cmdEdit")->isEnabled());
 }
@@ -219,25 +238,51 @@ void TestMainWindow::escapeAfterLogoutEndsTheProgram()
     QCOMPARE(AppState::instance().UserId, QStringLiteral("ORVAN"));
 }
 
-void TestMainWindow::ctrlQEndsAtOnce()
+void TestMainWindow::exitClosesEveryScreen()
 {
     OpenWindow open;
+    open.choose("Transaction Entries");
     open.choose("&System Parameter");
-    QWidget *parameters = open.window->workArea()->activeSubWindow()->widget();
+    QWidget *parameters = open.activeScreen();
     QCOMPARE(parameters->objectName(), QStringLiteral("frmSyspara"));
     parameters->findChild<QLineEdit *>("Text1")->setText("18");
     QTest::keyClick(open.window.get(), Qt::Key_Q, Qt::ControlModifier);
     QCOMPARE(open.fixture.endedWith, std::optional<int>(0));
-    // No unload ran: the screen's values were not written.
-    QCOMPARE(ReadIniValue("Database", "STax"), QString());
+    // Each screen's unload ran: System Parameters wrote what it showed, unasked.
+    QCOMPARE(ReadIniValue("Database", "STax"), QStringLiteral("18"));
+    QCOMPARE(FakeDataScreen::unloaded, 1);
+    QVERIFY(Dialogs::takeCalls().isEmpty());
+}
+
+void TestMainWindow::exitAsksBeforeDroppingWork()
+{
+    OpenWindow open;
+    open.choose("Transaction Entries");
+    FakeDataScreen::work = "Transaction Entries: the order of table 5 is open.";
+    Dialogs::queueAnswer(false);
+    QTest::keyClick(open.window.get(), Qt::Key_Q, Qt::ControlModifier);
+    const QList<Dialogs::Call> asked = Dialogs::takeCalls();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().kind, Dialogs::Kind::Question);
+    QVERIFY2(asked.first().text.startsWith("Exit Orvan?\n\nTransaction Entries: the order of "
+                                           "table 5 is open.\n"),
+             qPrintable(asked.first().text));
+    // No: nothing closes, nothing ends.
+    QVERIFY(!open.fixture.endedWith);
+    QCOMPARE(FakeDataScreen::unloaded, 0);
+    QCOMPARE(open.frames().size(), 1);
+    // The window's close box asks the same; Yes goes.
+    Dialogs::queueAnswer(true);
+    QVERIFY(open.window->close());
+    QCOMPARE(FakeDataScreen::unloaded, 1);
+    QCOMPARE(open.fixture.endedWith, std::optional<int>(0));
 }
 
 void TestMainWindow::closingRunsTheUnloads()
 {
     OpenWindow open;
     open.choose("&System Parameter");
-    open.window->workArea()->activeSubWindow()->widget()->findChild<QLineEdit *>("Text1")->setText(
-        "7.5");
+    open.activeScreen()->findChild<QLineEdit *>("Text1")->setText("7.5");
     QVERIFY(open.window->close());
     QCOMPARE(ReadIniValue("Database", "STax"), QStringLiteral("7.5"));
     QVERIFY(!AppState::instance().DataConnection.isValid());
@@ -281,11 +326,76 @@ void TestMainWindow::tiling()
     QVERIFY(frames[0]->pos() != frames[1]->pos());
 }
 
+void TestMainWindow::skinChangeDressesOpenScreens()
+{
+    OpenWindow open;
+    const TestFolder &folder = open.fixture.folder;
+    folder.writeFile("dark.qss", "QAbstractItemView, QLineEdit { background-color: #1f2225; }");
+    folder.writeFile("dark.skn", "[Skin]\nBackground=#2b2f33\nText=#e8e6e3\nStyleSheet=dark.qss\n");
+    folder.writeFile("light.skn", "[Skin]\nBackground=#ece9d8\nText=#000000\n");
+    SkinEngine::instance().load(folder.filePath("dark.skn"));
+    open.choose("&System Parameter");
+    open.choose("&Backup Data File");
+    QWidget *parameters = ChildWindow::screenIn(open.frames().first());
+    auto *tax = parameters->findChild<QLineEdit *>("Text1");
+    auto *backups = open.activeScreen()->findChild<QListWidget *>("lstBackups");
+    const auto shownColour = [](QWidget *control) {
+        return control->grab().toImage().pixelColor(control->width() - 3, control->height() - 3);
+    };
+    QCOMPARE(shownColour(backups), QColor("#1f2225"));
+
+    // Open screens change whole, also where the first skin's style sheet painted them.
+    SkinEngine::instance().load(folder.filePath("light.skn"));
+    QApplication::processEvents();
+    QCOMPARE(tax->palette().color(QPalette::Base), QColor("#ece9d8"));
+    QCOMPARE(tax->palette().color(QPalette::Text), QColor("#000000"));
+    QCOMPARE(parameters->styleSheet(), QString());
+    QCOMPARE(shownColour(tax), QColor("#ece9d8"));
+    QCOMPARE(shownColour(backups), QColor("#ece9d8"));
+    SkinEngine::instance().reset();
+}
+
+void TestMainWindow::fiveScreensAt1024By768()
+{
+    OpenWindow open;
+    open.window->showNormal();
+    open.window->resize(1024, 768);
+    for (const char *caption : {"Transaction Entries",
+                                "&System Parameter",
+                                "&Change Colour",
+                                "&About",
+                                "&Backup Data File"})
+        open.choose(caption);
+    QCOMPARE(open.frames().size(), 5);
+    const QRect area = open.window->workArea()->viewport()->rect();
+    // Cascaded, every window stays whole inside the work area.
+    open.choose("&Casacade");
+    for (QMdiSubWindow *frame : open.frames())
+        QVERIFY2(area.contains(frame->geometry()), qPrintable(frame->windowTitle()));
+    QCOMPARE(open.activeScreen()->objectName(), QStringLiteral("frmBackup"));
+    // Tiled, a window smaller than its screen scrolls: the screen keeps the room it needs.
+    const QList<QMdiSubWindow *> frames = open.frames(); // in the order opened
+    for (const char *how : {"&Tile Horizontal", "&Tile Vertical"}) {
+        open.choose(how);
+        for (QMdiSubWindow *frame : frames) {
+            QWidget *screen = ChildWindow::screenIn(frame);
+            QVERIFY(screen->width() >= screen->minimumSizeHint().width());
+            QVERIFY(screen->height() >= screen->minimumSizeHint().height());
+            QVERIFY(area.contains(frame->geometry()));
+        }
+        auto *scroll = qobject_cast<QScrollArea *>(frames.first()->widget());
+        QVERIFY(scroll);
+        QCOMPARE(scroll->widget()->objectName(), QStringLiteral("frmTrans"));
+        QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible()
+                    || scroll->verticalScrollBar()->isVisible());
+    }
+}
+
 void TestMainWindow::aboutBox()
 {
     OpenWindow open;
     open.choose("&About");
-    QWidget *about = open.window->workArea()->activeSubWindow()->widget();
+    QWidget *about = open.activeScreen();
     QCOMPARE(about->objectName(), QStringLiteral("frmAbout"));
     QCOMPARE(about->windowTitle(), QStringLiteral("About Orvan"));
     QCOMPARE(about->findChild<QLabel *>("lblVersion")->text(), QStringLiteral("Version 1.0.0"));
@@ -320,7 +430,7 @@ void TestMainWindow::backupOnDemand()
     QVERIFY(open.enabled("&Backup Data File"));
     open.choose("&Backup Data File");
     QCOMPARE(open.frames().size(), 1);
-    QWidget *screen = open.frames().first()->widget();
+    QWidget *screen = ChildWindow::screenIn(open.frames().first());
     QCOMPARE(screen->objectName(), QStringLiteral("frmBackup"));
     auto *copies = screen->findChild<QListWidget *>("lstBackups");
     QCOMPARE(copies->count(), 1);

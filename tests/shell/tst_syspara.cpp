@@ -37,14 +37,24 @@ char *toString(const Keys &keys)
     return qstrdup(values.join(" | ").toUtf8().constData());
 }
 
-// Opens the screen, lets the test change it, closes it the way the user does.
+// Opens the screen, lets the test change it, closes it the way the user does: with its Exit
+// button, or with Escape in the control named.
 template<typename Change>
-void openChangeAndClose(Change change)
+void openChangeAndClose(Change change, const QString &escapeFrom = QString())
 {
     SystemParametersScreen screen;
     screen.show();
     change(screen);
-    QTest::mouseClick(screen.findChild<QPushButton *>("cmdExit"), Qt::LeftButton);
+    if (escapeFrom.isEmpty()) {
+        QTest::mouseClick(screen.findChild<QPushButton *>("cmdExit"), Qt::LeftButton);
+        return;
+    }
+    auto *control = screen.findChild<QWidget *>(escapeFrom);
+    if (auto *list = qobject_cast<QComboBox *>(control))
+        control = list->lineEdit();
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Escape);
+    QVERIFY(!screen.isVisible());
 }
 
 } // namespace
@@ -82,14 +92,23 @@ void TestSystemParameters::changesAreWrittenOnClose_data()
     QTest::addColumn<QString>("emailFormat");
     QTest::addColumn<QString>("output");
     QTest::addColumn<Keys>("stored");
-    QTest::addRow("entries chosen") << "PDF"
-                                    << "PRINTER" << Keys{"12.5", "500", "1", "1", "1", "1"};
+    QTest::addColumn<QString>("escapeFrom"); // empty: the Exit button
+    QTest::addRow("entries chosen")
+        << "PDF"
+        << "PRINTER" << Keys{"12.5", "500", "1", "1", "1", "1"} << QString();
     QTest::addRow("a typed word is no entry")
         << "DOCX"
-        << "PRINTER" << Keys{"12.5", "500", "-1", "1", "1", "1"};
+        << "PRINTER" << Keys{"12.5", "500", "-1", "1", "1", "1"} << QString();
     QTest::addRow("typed entry in another case")
         << "pdf"
-        << "screen" << Keys{"12.5", "500", "1", "0", "1", "1"};
+        << "screen" << Keys{"12.5", "500", "1", "0", "1", "1"} << QString();
+    // Escape leaves the screen as Exit does: what it shows is written, not dropped.
+    QTest::addRow("Escape in a box")
+        << "PDF"
+        << "PRINTER" << Keys{"12.5", "500", "1", "1", "1", "1"} << "Text2";
+    QTest::addRow("Escape in a list")
+        << "PDF"
+        << "PRINTER" << Keys{"12.5", "500", "1", "1", "1", "1"} << "Combo2";
 }
 
 void TestSystemParameters::changesAreWrittenOnClose()
@@ -97,19 +116,22 @@ void TestSystemParameters::changesAreWrittenOnClose()
     QFETCH(QString, emailFormat);
     QFETCH(QString, output);
     QFETCH(Keys, stored);
+    QFETCH(QString, escapeFrom);
     TestFolder folder;
-    openChangeAndClose([&](SystemParametersScreen &screen) {
-        QTest::keyClicks(screen.findChild<QLineEdit *>("Text1"), "12.5");
-        QTest::keyClicks(screen.findChild<QLineEdit *>("Text2"), "500");
-        auto *format = screen.findChild<QComboBox *>("Combo1");
-        format->lineEdit()->selectAll();
-        QTest::keyClicks(format->lineEdit(), emailFormat);
-        auto *bills = screen.findChild<QComboBox *>("Combo2");
-        bills->lineEdit()->selectAll();
-        QTest::keyClicks(bills->lineEdit(), output);
-        screen.findChild<QCheckBox *>("chkTaxOnAllItems")->setChecked(true);
-        screen.findChild<QCheckBox *>("chkRefError")->setChecked(true);
-    });
+    openChangeAndClose(
+        [&](SystemParametersScreen &screen) {
+            QTest::keyClicks(screen.findChild<QLineEdit *>("Text1"), "12.5");
+            QTest::keyClicks(screen.findChild<QLineEdit *>("Text2"), "500");
+            auto *format = screen.findChild<QComboBox *>("Combo1");
+            format->lineEdit()->selectAll();
+            QTest::keyClicks(format->lineEdit(), emailFormat);
+            auto *bills = screen.findChild<QComboBox *>("Combo2");
+            bills->lineEdit()->selectAll();
+            QTest::keyClicks(bills->lineEdit(), output);
+            screen.findChild<QCheckBox *>("chkTaxOnAllItems")->setChecked(true);
+            screen.findChild<QCheckBox *>("chkRefError")->setChecked(true);
+        },
+        escapeFrom);
     QCOMPARE(Keys::read(), stored);
 }
 

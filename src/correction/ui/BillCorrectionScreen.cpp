@@ -284,14 +284,6 @@ void BillCorrectionScreen::recompute()
     m_total->setText(QString::number(figures.total));
 }
 
-void BillCorrectionScreen::showEvent(QShowEvent *event)
-{
-    RecordEditor::showEvent(event);
-    // The editors over the cells take the grid's own colours, as the skin dressed it.
-    m_grid->setEditorColours(m_grid->palette().color(QPalette::Base),
-                             m_grid->palette().color(QPalette::Text));
-}
-
 bool BillCorrectionScreen::eventFilter(QObject *watched, QEvent *event)
 {
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;

@@ -49,7 +49,6 @@ protected:
     QWidget *resizeFocusWidget() const override;
     bool screenKey(QKeyEvent *event) override;
     void recordShown() override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -38,6 +38,7 @@ public:
     void closePanel();
     bool isOpen() const { return isVisible(); }
     qint64 tableCode() const { return m_tableCode; }
+    QString tableName() const { return m_tableName; }
     LineGrid *grid() const { return m_grid; }
     OrderLinesModel *lines() const { return m_lines; }
 

@@ -93,6 +93,31 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
     openRecords(db, query);
 }
 
+void TransactionEntryScreen::showEvent(QShowEvent *event)
+{
+    RecordEditor::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The screen opens ready for the next line, on Add. Once its window has come forward, that
+    // is: coming forward puts the focus on the first box, the locked Entry Code.
+    QTimer::singleShot(0, this, [this] {
+        if (isBrowsing() && !m_panel->isOpen())
+            focusCommand(QStringLiteral("cmdAdd"));
+    });
+}
+
+QString TransactionEntryScreen::unfinishedWork() const
+{
+    QStringList work;
+    if (const QString line = RecordEditor::unfinishedWork(); !line.isEmpty())
+        work << line;
+    if (m_panel->isOpen())
+        work << QStringLiteral("%1: the order of table %2 is open.")
+                    .arg(windowTitle(), m_panel->tableName());
+    return work.join(u'\n');
+}
+
 void TransactionEntryScreen::buildTableList()
 {
     m_occupied = new QSqlQueryModel(this);
@@ -172,13 +197,13 @@ QWidget *TransactionEntryScreen::editFocusWidget() const
 
 FieldInput TransactionEntryScreen::fieldInput(const BoundField &field, const QString &text) const
 {
-    const FieldInput input = RecordEditor::fieldInput(field, text);
-    if (!input.isValid() || input.keep
-        || field.column.compare(QLatin1String("qty"), Qt::CaseInsensitive) != 0)
-        return input;
-    if (!OrderRanges::quantity().read(text))
+    if (field.column.compare(QLatin1String("qty"), Qt::CaseInsensitive) != 0)
+        return RecordEditor::fieldInput(field, text);
+    // The quantity rule of the order panel and of Bill Correction, and the value it reads.
+    const std::optional<Money> quantity = OrderRanges::quantity().read(text);
+    if (!quantity)
         return FieldInput::refused(OrderRanges::quantity().refusal(field.caption));
-    return input;
+    return FieldInput::accepted(quantity->toDouble());
 }
 
 bool TransactionEntryScreen::roomTakesLines() const

@@ -26,6 +26,8 @@ public:
     void updateRecord() override;
     void deleteRecord() override;
     void refreshRecords() override;
+    // A line being added or edited, and an order open on the panel.
+    QString unfinishedWork() const override;
     // Room for the order panel beside the line editor from the start.
     QSize sizeHint() const override { return {1180, 640}; }
 
@@ -40,6 +42,7 @@ protected:
     bool screenKey(QKeyEvent *event) override;
     bool movementKeysApply(QWidget *target) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildTableList();
@@ -59,4 +62,5 @@ private:
     QComboBox *m_tableBox = nullptr;
     QComboBox *m_itemBox = nullptr;
     QString m_tableForNewLine;
+    bool m_shown = false;
 };

@@ -19,6 +19,9 @@ public:
     QString description() const { return m_description; }
     QString file() const { return m_file; }
     void setFile(const QString &file) { m_file = file; }
+    // What another program wrote about the failure, shown folded away under the message.
+    QString details() const { return m_details; }
+    void setDetails(const QString &details) { m_details = details; }
 
     // "number" + separator + "description": the forms differ by screen (one, two or three blanks)
     QString text(const QString &separator = QStringLiteral("  ")) const;
@@ -39,4 +42,5 @@ private:
     int m_number = 0;
     QString m_description;
     QString m_file;
+    QString m_details;
 };

@@ -19,9 +19,6 @@ QString failureText(const DbError &error, Form form, FailureAdvice::Stored store
     case Form::NumberedThreeBlanks:
         text = error.text(QStringLiteral("   "));
         break;
-    case Form::NumberedNoBlank:
-        text = error.text(QString());
-        break;
     case Form::Numbered:
         text = error.text();
         break;
@@ -34,7 +31,10 @@ void showFailure(const DbError &error, Form form, FailureAdvice::Stored stored)
 {
     if (error.isDamaged())
         DamagedFiles::mark(error.file());
-    Dialogs::message(failureText(error, form, stored));
+    Dialogs::message(failureText(error, form, stored),
+                     QString(),
+                     Dialogs::Icon::None,
+                     error.details());
 }
 
 bool askRetryLocked(const DbError &lock)

@@ -12,14 +12,8 @@ namespace Command {
 
 // The forms of the message: most screens show "number  description"; the browse-and-edit
 // commands of the masters show the description alone; the logon "number description"; a
-// report's build "number   description", its mail and its preview keys "numberdescription".
-enum class Form {
-    Numbered,
-    DescriptionOnly,
-    NumberedOneBlank,
-    NumberedThreeBlanks,
-    NumberedNoBlank
-};
+// report's build "number   description".
+enum class Form { Numbered, DescriptionOnly, NumberedOneBlank, NumberedThreeBlanks };
 
 QString failureText(const DbError &error,
                     Form form = Form::Numbered,

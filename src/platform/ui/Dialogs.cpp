@@ -72,26 +72,24 @@ QMessageBox::Icon boxIcon(Icon icon)
 void fitTitle(QDialog &box)
 {
     const int width = std::max(box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160, 300);
+    auto *spacer = new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(),
-                      0,
-                      1,
-                      grid->columnCount());
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
     else
-        box.setMinimumWidth(width);
+        box.layout()->addItem(spacer);
 }
 
 } // namespace
 
-void message(const QString &text, const QString &title, Icon icon)
+void message(const QString &text, const QString &title, Icon icon, const QString &details)
 {
     const QString shownTitle = titleOrProgramName(title);
     if (script().active) {
-        script().calls.append({Kind::Message, text, shownTitle, icon});
+        script().calls.append({Kind::Message, text, shownTitle, icon, {}, details});
         return;
     }
     QMessageBox box(boxIcon(icon), shownTitle, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setDetailedText(details);
     fitTitle(box);
     box.exec();
 }
@@ -160,9 +158,14 @@ std::optional<QString> inputOrCancel(const QString &prompt,
     dialog.setWindowTitle(shownTitle);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
-    fitTitle(dialog);
-    // Laid out before it is shown, so that the window manager gets its whole height.
+    // Styled (a skin's taller buttons count) and laid out before it is shown, so that the
+    // window manager gets its whole height.
+    dialog.ensurePolished();
     dialog.adjustSize();
+    fitTitle(dialog);
+    // Of one size, as a message box is: the window manager then draws no resize handle under
+    // it, which looked like a part of the box cut off.
+    dialog.layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

@@ -13,8 +13,13 @@ namespace Dialogs {
 
 enum class Icon { None, Information, Warning, Critical, Question };
 
-// An empty title means the program's name, as every plain message box of ours is titled.
-void message(const QString &text, const QString &title = QString(), Icon icon = Icon::None);
+// An empty title means the program's name, as every plain message box of ours is titled. Details
+// (another program's output) stay folded away under the box's "Show Details..." button, so that
+// the message itself can be read.
+void message(const QString &text,
+             const QString &title = QString(),
+             Icon icon = Icon::None,
+             const QString &details = QString());
 
 // Yes/No; true only for Yes.
 bool question(const QString &text, const QString &title = QString());
@@ -59,6 +64,7 @@ struct Call
     QString title;
     Icon icon = Icon::None;
     QStringList buttons = {}; // Choice: the captions offered
+    QString details = {};     // Message: the folded details
 };
 
 // While scripted no dialog is shown: questions, input boxes and file choosers take the next

@@ -53,6 +53,7 @@ LineGrid::LineGrid(OrderLinesModel *lines, QWidget *parent)
     verticalHeader()->setDefaultSectionSize(m_itemBox->sizeHint().height());
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &LineGrid::placeEditor);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &LineGrid::placeEditor);
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, &LineGrid::chooseRow);
     // Lines read again under an open edit: the edit goes, the cell shows what is stored.
     connect(m_lines, &QAbstractItemModel::modelAboutToBeReset, this, &LineGrid::endEdit);
     connect(m_lines, &QAbstractItemModel::rowsAboutToBeRemoved, this, &LineGrid::endEdit);
@@ -100,6 +101,13 @@ void LineGrid::setEditorColours(const QColor &background, const QColor &text)
     }
 }
 
+void LineGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        setEditorColours(palette().color(QPalette::Base), palette().color(QPalette::Text));
+}
+
 bool LineGrid::setCellText(int row, int column, const QString &text)
 {
     return m_lines->setCellText(row, column, text);
@@ -117,6 +125,19 @@ bool LineGrid::removeSelectedRow()
         return false;
     m_lines->removeLine(selectedRow());
     return true;
+}
+
+void LineGrid::chooseRow(int row)
+{
+    // As a click on one of the row's cells: an open edit ends, the grid takes the keyboard, and
+    // the row is the selected one (for Delete). Qt's header selects nothing while the grid
+    // selects single cells.
+    endEdit();
+    m_firstEntryArmed = false; // the row clicked, not the first
+    setFocus(Qt::MouseFocusReason);
+    const int column = currentIndex().isValid() ? currentIndex().column()
+                                                : m_lines->layout().itemColumn() - 1;
+    setCurrentIndex(m_lines->index(row, column));
 }
 
 void LineGrid::setEditable(bool editable)

@@ -27,6 +27,8 @@ public:
     explicit LineGrid(OrderLinesModel *lines, QWidget *parent = nullptr);
 
     OrderLinesModel *lines() const { return m_lines; }
+    // The editors over the cells; they follow the grid's own colours whenever those change (a
+    // skin dressing the screen).
     void setEditorColours(const QColor &background, const QColor &text);
 
     int rowCount() const { return m_lines->rowCount(); }
@@ -63,6 +65,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -72,6 +75,7 @@ protected:
 private:
     void buildColumns();
     void buildEditors();
+    void chooseRow(int row); // a row's number clicked, from 0
     bool canEditCurrent() const;
     void startEdit(const QKeyEvent *typed);
     void acceptEdit(int direction);

@@ -1,5 +1,6 @@
 #include "RecordEditor.h"
 
+#include "ChildWindow.h"
 #include "Command.h"
 #include "EnterAsTab.h"
 #include "RecordLookupGrid.h"
@@ -120,6 +121,15 @@ void RecordEditor::focusCommand(const QString &name)
         command->setFocus();
 }
 
+QString RecordEditor::unfinishedWork() const
+{
+    if (m_adding)
+        return QStringLiteral("%1: a new record is not saved.").arg(windowTitle());
+    if (m_editing)
+        return QStringLiteral("%1: the record being edited is not updated.").arg(windowTitle());
+    return QString();
+}
+
 void RecordEditor::ToggleEditButtons(bool browse)
 {
     m_commands->applyMode(browse);
@@ -221,7 +231,7 @@ void RecordEditor::closeEvent(QCloseEvent *event)
 
 void RecordEditor::closeScreen()
 {
-    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
+    if (QMdiSubWindow *window = ChildWindow::of(this))
         window->close();
     else
         close();

@@ -5,6 +5,7 @@
 #include "RecordCursor.h"
 #include "RecordForm.h"
 #include "RecordValidator.h"
+#include "UnfinishedWork.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -28,7 +29,7 @@ class RecordLookupGrid;
 //
 // A screen sets its differences in Options, binds its boxes, calls openRecords() at the end of
 // its constructor, and overrides the few hooks below where it does more.
-class RecordEditor : public QWidget
+class RecordEditor : public QWidget, public UnfinishedWork
 {
     Q_OBJECT
 public:
@@ -65,6 +66,9 @@ public:
     std::optional<qint64> rememberedPosition() const { return m_remembered; }
 
     void ToggleEditButtons(bool browse);
+
+    // A record being added or edited, which closing the screen drops.
+    QString unfinishedWork() const override;
 
     // The commands, reached by the buttons and the keys.
     virtual void addRecord();

@@ -1,5 +1,6 @@
 #include "RecordLookupGrid.h"
 
+#include "ChildWindow.h"
 #include "RecordCursor.h"
 
 #include <QHeaderView>
@@ -104,10 +105,11 @@ void RecordLookupGrid::makeRoom()
     QWidget *screen = parentWidget();
     if (screen->layout())
         screen->layout()->activate();
-    const QSize missing = (screen->minimumSizeHint() - screen->size()).expandedTo(QSize(0, 0));
+    const QSize missing = (screen->minimumSizeHint() - ChildWindow::visibleSize(screen))
+                              .expandedTo(QSize(0, 0));
     if (missing.isNull())
         return;
-    auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+    QMdiSubWindow *frame = ChildWindow::of(screen);
     if (!frame) {
         if (screen->isWindow())
             screen->resize(screen->size() + missing);

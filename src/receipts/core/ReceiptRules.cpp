@@ -83,21 +83,32 @@ ReceiptRefusal checkLine(const PendingBill &bill,
     return {};
 }
 
+ReceiptRefusal checkDate(const QString &text)
+{
+    if (readDate(text).isValid())
+        return {};
+    return refused(QStringLiteral("Please enter the receipt date as dd/mm/yyyy."),
+                   ReceiptField::Date);
+}
+
+ReceiptRefusal checkTime(const QString &text)
+{
+    if (readTime(text).isValid())
+        return {};
+    return refused(QStringLiteral("Please enter the receipt time as hh.mm, for example 19.45."),
+                   ReceiptField::Time);
+}
+
 ReceiptRefusal check(const ReceiptDraft &draft, Receipt *receipt)
 {
     const qint64 code = Numbers::leadingWhole(draft.reference);
     if (!Numbers::hasLeadingNumber(draft.reference) || code < 1)
         return refused(QStringLiteral("Please enter the receipt reference as a number above 0."),
                        ReceiptField::Reference);
-    const QDate date = readDate(draft.date);
-    if (!date.isValid())
-        return refused(QStringLiteral("Please enter the receipt date as dd/mm/yyyy."),
-                       ReceiptField::Date);
-    const QTime time = readTime(draft.time);
-    if (!time.isValid())
-        return refused(QStringLiteral("Please enter the receipt time as hh.mm, for example "
-                                      "19.45."),
-                       ReceiptField::Time);
+    for (const ReceiptRefusal &refusal : {checkDate(draft.date), checkTime(draft.time)}) {
+        if (refusal.isRefused())
+            return refusal;
+    }
     if (!draft.paymentMode)
         return refused(QStringLiteral("Please choose the Payment Mode from the list."),
                        ReceiptField::PaymentMode);
@@ -119,8 +130,8 @@ ReceiptRefusal check(const ReceiptDraft &draft, Receipt *receipt)
                        ReceiptField::Amount);
     if (receipt) {
         receipt->code = code;
-        receipt->date = date;
-        receipt->time = time;
+        receipt->date = readDate(draft.date);
+        receipt->time = readTime(draft.time);
         receipt->paymentMode = *draft.paymentMode;
         receipt->receivedFrom = *draft.receivedFrom;
         receipt->amount = amount;

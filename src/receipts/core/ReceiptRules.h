@@ -28,6 +28,11 @@ QString dateText(const QDate &date);
 QTime readTime(const QString &text);
 QString timeText(const QTime &time);
 
+// The date and the time box on their own, as check() reads them: refused when they hold no
+// date or time (the screen asks as they are left, Save asks again).
+ReceiptRefusal checkDate(const QString &text);
+ReceiptRefusal checkTime(const QString &text);
+
 // The Save button is enabled exactly when the lines' total is not zero and equals the received
 // amount, both taken as numbers.
 bool saveAllowed(const Money &total, const QString &receivedAmount);

@@ -1,5 +1,6 @@
 #include "ReceiptEntryScreen.h"
 
+#include "ChildWindow.h"
 #include "CommandButton.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
@@ -7,6 +8,7 @@
 #include "OpenListOnFocus.h"
 #include "ReceiptLinesModel.h"
 #include "ReceiptLinesView.h"
+#include "ReceiptRules.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -241,11 +243,19 @@ void ReceiptEntryScreen::setTabChain()
         setTabOrder(chain[i - 1], chain[i]);
 }
 
+QString ReceiptEntryScreen::unfinishedWork() const
+{
+    if (!m_lines->hasUnsavedLines())
+        return QString();
+    return QStringLiteral("%1: the bills added to receipt %2 are not saved.")
+        .arg(windowTitle(), m_reference->text());
+}
+
 void ReceiptEntryScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The screen opens at the top left of the main window's work area.
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_placed) {
+    if (QMdiSubWindow *frame = ChildWindow::of(this); frame && !m_placed) {
         m_placed = true;
         frame->move(1, 1);
     }
@@ -276,6 +286,16 @@ bool ReceiptEntryScreen::focusEvent(QObject *watched, QEvent *event)
         auto *party = static_cast<QComboBox *>(watched);
         if (isTabMove(event) && party->currentIndex() < 0)
             keepFocus(party);
+    } else if (!entering && (watched == m_date || watched == m_time) && isTabMove(event)) {
+        // Told as the box is left, as every date box does, rather than only at Save.
+        auto *box = static_cast<QLineEdit *>(watched);
+        const ReceiptRefusal refusal = box == m_date ? ReceiptRules::checkDate(box->text())
+                                                     : ReceiptRules::checkTime(box->text());
+        if (refusal.isRefused()) {
+            Dialogs::message(refusal.message);
+            keepFocus(box);
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        }
     } else if (!entering && watched == m_billNo) {
         // Bill number 0 ends the line entry.
         if (m_billNo->currentText().trimmed() == QLatin1String("0") && m_save->isEnabled())

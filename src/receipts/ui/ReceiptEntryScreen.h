@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Receipt.h"
+#include "UnfinishedWork.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -20,7 +21,7 @@ struct ReceiptDraft;
 // panel where each bill is chosen from the party's pending bills and its amount applied, the
 // lines in the grid (DataGrid1), and the commands Save, Print, Delete and Exit. The work is done
 // by ReceiptStore and ReceiptRules; the screen gathers the boxes and shows the outcome.
-class ReceiptEntryScreen : public QWidget
+class ReceiptEntryScreen : public QWidget, public UnfinishedWork
 {
     Q_OBJECT
 public:
@@ -35,6 +36,8 @@ public:
     void printReceipt();  // cmdPrint
     // txtTotal from the grid's lines, and the Save button's rule.
     void RecalcTotal();
+    // Lines added and not saved, which closing the screen drops.
+    QString unfinishedWork() const override;
 
     ReceiptLinesModel *lines() const { return m_lines; }
     QSize sizeHint() const override { return {800, 580}; }

@@ -70,9 +70,9 @@ void PreviewGridModel::sortOnColumn(int column)
 
 void PreviewGridModel::filterOnColumn(int column, const QString &typedText)
 {
-    const QString field = m_rows->columnName(column);
     const QList<ReportColumn> columns = m_columns;
-    auto condition = RowCondition::parse(field + u' ' + typedText,
+    auto condition = RowCondition::parse(RowCondition::onColumn(typedText,
+                                                                m_rows->columnName(column)),
                                          m_rows->columnNames(),
                                          [columns](int index, const QVariant &value) {
                                              return index < columns.size()

@@ -31,7 +31,8 @@ public:
 
     // Ascending on the column's field, then filled with the refill list.
     void sortOnColumn(int column);
-    // The condition "<the column's field name> <typed text>"; throws ConditionError.
+    // The typed condition, the column's field name in front where it starts with a comparison
+    // (RowCondition::onColumn); throws ConditionError.
     void filterOnColumn(int column, const QString &typedText);
     // The rows read again from the data file without the filter; throws DbError.
     void refresh();

@@ -334,7 +334,29 @@ private:
     int m_at = 0;
 };
 
+bool isWord(const ConditionToken &token, const char *word)
+{
+    return token.kind == ConditionToken::Kind::Word
+           && token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+QString RowCondition::onColumn(const QString &typed, const QString &columnName)
+{
+    QList<ConditionToken> tokens;
+    try {
+        tokens = conditionTokens(typed);
+    } catch (const ConditionError &) {
+        return typed; // parse() says what is wrong with it, as typed
+    }
+    const ConditionToken &first = tokens.constFirst();
+    const bool afterName = first.kind == ConditionToken::Kind::Operator || isWord(first, "like")
+                           || isWord(first, "is")
+                           || (isWord(first, "not") && tokens.size() > 1
+                               && isWord(tokens.at(1), "like"));
+    return afterName ? columnName + u' ' + typed : typed;
+}
 
 std::shared_ptr<const RowCondition> RowCondition::parse(const QString &text,
                                                         const QStringList &fieldNames,

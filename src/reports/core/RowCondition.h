@@ -45,5 +45,10 @@ public:
                                                      const QStringList &fieldNames,
                                                      FieldText fieldText = {});
 
+    // The condition typed with a column selected: the column's name goes in front only when the
+    // text starts where that name would stand ("> 100", "like 'Sh*'", "not like 'A*'", "is
+    // null"); a text that names its own columns ("cuname like 'Sh*'") is taken as typed.
+    static QString onColumn(const QString &typed, const QString &columnName);
+
     virtual bool matches(const QVariantList &row) const = 0;
 };

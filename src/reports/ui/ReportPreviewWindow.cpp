@@ -1,5 +1,6 @@
 #include "ReportPreviewWindow.h"
 
+#include "ChildWindow.h"
 #include "Colours.h"
 #include "Command.h"
 #include "Dialogs.h"
@@ -33,15 +34,6 @@
 namespace {
 
 const QString BillCorrection = QStringLiteral("frmBill");
-
-QMdiArea *workAreaOf(QWidget *widget)
-{
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(w))
-            return frame->mdiArea();
-    }
-    return nullptr;
-}
 
 bool isOpen(const QString &formName)
 {
@@ -154,7 +146,8 @@ ReportPreviewWindow *ReportPreviewWindow::open(const ReportDefinition &report,
 {
     auto *window = new ReportPreviewWindow(report, heading, std::move(rows));
     ApplyColours(window);
-    QMdiArea *area = workAreaOf(anchor);
+    QMdiSubWindow *anchorFrame = ChildWindow::of(anchor);
+    QMdiArea *area = anchorFrame ? anchorFrame->mdiArea() : nullptr;
     if (!area) {
         window->resize(window->preferredWidth(), 600);
         window->show();
@@ -247,7 +240,7 @@ void ReportPreviewWindow::refresh()
 {
     const int column = qMax(0, m_grid->currentIndex().column());
     WaitCursor wait;
-    if (Command::run([this] { m_model->refresh(); }, Command::Form::NumberedNoBlank))
+    if (Command::run([this] { m_model->refresh(); }))
         selectCell(0, column);
 }
 

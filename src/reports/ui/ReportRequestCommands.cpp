@@ -207,18 +207,14 @@ void ReportRequestScreen::emailReport()
                               m_mailCc->text(),
                               m_mailSubject->text(),
                               m_mailMessage->text()};
-    Command::run(
-        [&] {
-            // Without a mail program nothing is written: no attachment left behind for nobody.
-            if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
-                throw ReportError(ReportError::MailUnavailable,
-                                  QStringLiteral("The report cannot be mailed: xdg-email was not "
-                                                 "found (install the xdg-utils package)."));
-            preparedReport(rows)->mail(rtf ? Report::Format::Rtf : Report::Format::Pdf,
-                                       path,
-                                       message);
-        },
-        Command::Form::NumberedNoBlank);
+    Command::run([&] {
+        // Without a mail program nothing is written: no attachment left behind for nobody.
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty())
+            throw ReportError(ReportError::MailUnavailable,
+                              QStringLiteral("The report cannot be mailed: xdg-email was not "
+                                             "found (install the xdg-utils package)."));
+        preparedReport(rows)->mail(rtf ? Report::Format::Rtf : Report::Format::Pdf, path, message);
+    });
 }
 
 void ReportRequestScreen::printerSetup()

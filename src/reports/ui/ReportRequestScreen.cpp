@@ -44,6 +44,11 @@ ReportRequestScreen::ReportRequestScreen(const ReportDefinition &report,
     m_reuseRows->setObjectName(QStringLiteral("Check1"));
     m_reuseRows->setToolTip(QStringLiteral("Print, show or mail the rows of the last preview, "
                                            "sorted and filtered as they are there"));
+    // Its room is kept from the start: shown after the first Preview, it must not squeeze the
+    // boxes above it in a window sized without it.
+    QSizePolicy keepsRoom = m_reuseRows->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_reuseRows->setSizePolicy(keepsRoom);
     m_reuseRows->hide();
     root->addWidget(m_reuseRows);
     root->addWidget(buildCommands());

@@ -34,4 +34,18 @@ QList<QRect> vertical(const QRect &area, int count)
     return rects;
 }
 
+QList<QRect> cascade(const QRect &area, const QList<QSize> &sizes, const QPoint &step)
+{
+    QList<QRect> rects;
+    QPoint offset;
+    for (const QSize &size : sizes) {
+        if (offset.x() > area.width() / 2 || offset.y() > area.height() / 2)
+            offset = QPoint();
+        const QSize room(area.width() - offset.x(), area.height() - offset.y());
+        rects.append(QRect(area.topLeft() + offset, size.boundedTo(room)));
+        offset += step;
+    }
+    return rects;
+}
+
 } // namespace TileLayout

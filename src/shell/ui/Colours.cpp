@@ -20,6 +20,7 @@
 namespace {
 
 const char *keepProperty = "orvanKeepOwnColours";
+const char *dressedProperty = "orvanDressed";
 
 struct Colours
 {
@@ -94,9 +95,13 @@ void dress(QWidget *control, const Colours &c)
                {P::ButtonText, c.text},
                {P::Button, c.background}},
               false);
-    } else if (qobject_cast<QLineEdit *>(control) || qobject_cast<QDateTimeEdit *>(control)
-               || qobject_cast<QAbstractScrollArea *>(control)) {
+    } else if (qobject_cast<QLineEdit *>(control) || qobject_cast<QDateTimeEdit *>(control)) {
         paint(control, {{P::Text, c.text}, {P::Base, c.background}}, false);
+    } else if (auto *area = qobject_cast<QAbstractScrollArea *>(control)) {
+        // The viewport too: a skin's style sheet leaves colours of its own there, which stay
+        // when the next skin has no sheet.
+        for (QWidget *part : {control, area->viewport()})
+            paint(part, {{P::Text, c.text}, {P::Base, c.background}}, false);
     }
 }
 
@@ -108,6 +113,7 @@ void ApplyColours(QWidget *screen)
         return;
     const SkinEngine &skin = SkinEngine::instance();
     const Colours colours{skin.background(), skin.text()};
+    screen->setProperty(dressedProperty, true);
     screen->setStyleSheet(skin.styleSheet());
     paint(screen, {{QPalette::Window, colours.background}}, true);
     for (QWidget *control : screen->findChildren<QWidget *>()) {
@@ -119,6 +125,14 @@ void ApplyColours(QWidget *screen)
     for (QStatusBar *status : screen->findChildren<QStatusBar *>()) {
         status->setPalette(QApplication::palette(status));
         status->setAutoFillBackground(true);
+    }
+}
+
+void ApplyColoursAgain(QWidget *window)
+{
+    for (QWidget *screen : window->findChildren<QWidget *>()) {
+        if (screen->property(dressedProperty).toBool())
+            ApplyColours(screen);
     }
 }
 

@@ -9,5 +9,10 @@ class QWidget;
 // alone, as is any kind not listed.
 void ApplyColours(QWidget *screen);
 
+// Dresses again, with the skin as it is now, every screen under the window that ApplyColours
+// dressed before: a skin changed while screens are open changes them whole, not only where the
+// new style sheet reaches past their old colours.
+void ApplyColoursAgain(QWidget *window);
+
 // For a control whose colours are part of its meaning (the banner's title, a red heading).
 void setKeepOwnColours(QWidget *control);

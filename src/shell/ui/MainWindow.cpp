@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Banner.h"
+#include "ChildWindow.h"
 #include "Colours.h"
 #include "Command.h"
 #include "DataFile.h"
@@ -18,6 +19,7 @@
 #include "SkinEngine.h"
 #include "SkinKeys.h"
 #include "TileLayout.h"
+#include "UnfinishedWork.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -91,6 +93,7 @@ void MainWindow::loadSkin()
 void MainWindow::dress()
 {
     ApplyColours(this);
+    ApplyColoursAgain(m_area);
     m_banner->setColours(SkinEngine::instance().background(), SkinEngine::instance().text());
 }
 
@@ -120,13 +123,15 @@ void MainWindow::choose(const MenuEntry &entry)
         m_opener->open(entry.formName);
         return;
     case Command::Exit:
-        ProgramEnd::request(0);
+        // As closing the window: each screen's own unload runs (System Parameters writes what
+        // it shows), after a question when a screen holds work that would be lost.
+        close();
         return;
     case Command::Logout:
         logout();
         return;
     case Command::Cascade:
-        m_area->cascadeSubWindows();
+        cascade();
         return;
     case Command::TileHorizontal:
     case Command::TileVertical:
@@ -149,13 +154,19 @@ void MainWindow::logout()
     logon->show();
 }
 
-void MainWindow::tile(bool horizontally)
+QList<QMdiSubWindow *> MainWindow::arrangedFrames() const
 {
     QList<QMdiSubWindow *> frames;
-    for (QMdiSubWindow *frame : m_area->subWindowList()) {
+    for (QMdiSubWindow *frame : m_area->subWindowList(QMdiArea::StackingOrder)) {
         if (!frame->isMinimized() && frame->isVisible())
             frames.append(frame);
     }
+    return frames;
+}
+
+void MainWindow::tile(bool horizontally)
+{
+    const QList<QMdiSubWindow *> frames = arrangedFrames();
     const QRect area = m_area->viewport()->rect();
     const QList<QRect> places = horizontally ? TileLayout::horizontal(area, int(frames.size()))
                                              : TileLayout::vertical(area, int(frames.size()));
@@ -165,8 +176,46 @@ void MainWindow::tile(bool horizontally)
     }
 }
 
+void MainWindow::cascade()
+{
+    // Qt's own cascade gives every window the size it asks for, past the area's edges.
+    const QList<QMdiSubWindow *> frames = arrangedFrames();
+    QList<QSize> sizes;
+    for (QMdiSubWindow *frame : frames) {
+        frame->showNormal();
+        sizes.append(frame->sizeHint());
+    }
+    const int titleHeight = frames.isEmpty() ? 0 : frames.first()->widget()->y();
+    const QPoint step(titleHeight, titleHeight);
+    const QList<QRect> places = TileLayout::cascade(m_area->viewport()->rect(), sizes, step);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        frames[i]->setGeometry(places[i]);
+        frames[i]->raise();
+    }
+}
+
+bool MainWindow::mayDropUnfinishedWork()
+{
+    QStringList work;
+    for (QMdiSubWindow *frame : m_area->subWindowList()) {
+        if (auto *screen = dynamic_cast<UnfinishedWork *>(ChildWindow::screenIn(frame))) {
+            if (const QString what = screen->unfinishedWork(); !what.isEmpty())
+                work << what;
+        }
+    }
+    if (work.isEmpty())
+        return true;
+    return Dialogs::question(QStringLiteral("Exit Orvan?\n\n%1\n\nWhat was typed there and not "
+                                            "saved is lost.")
+                                 .arg(work.join(u'\n')));
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!mayDropUnfinishedWork()) {
+        event->ignore();
+        return;
+    }
     // Each open screen runs its own unload first; one that refuses keeps the program open.
     m_area->closeAllSubWindows();
     for (QMdiSubWindow *frame : m_area->subWindowList()) {

@@ -7,6 +7,7 @@ class Banner;
 class MainMenus;
 class MainStatusBar;
 class QMdiArea;
+class QMdiSubWindow;
 class ScreenOpener;
 
 // frmMenu: the frame that holds every screen as a child window, with the banner, the menus and
@@ -35,7 +36,11 @@ private:
     void dress();
     void choose(const MenuEntry &entry);
     void logout();
+    QList<QMdiSubWindow *> arrangedFrames() const;
     void tile(bool horizontally);
+    void cascade();
+    // Asks, when an open screen holds work that closing it would drop, whether to go on.
+    bool mayDropUnfinishedWork();
 
     Banner *m_banner = nullptr;
     QMdiArea *m_area = nullptr;

@@ -1,8 +1,10 @@
 #include "ScreenOpener.h"
 
+#include "ChildWindow.h"
 #include "Colours.h"
 #include "FormRights.h"
 #include "ScreenRegistry.h"
+#include "ScreenScrollArea.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,7 +17,7 @@ ScreenOpener::ScreenOpener(QMdiArea *area)
 QWidget *ScreenOpener::open(const QString &formName)
 {
     QPointer<QMdiSubWindow> frame = m_frames.value(formName);
-    if (frame && frame->widget())
+    if (frame && ChildWindow::screenIn(frame))
         return bringToFront(frame);
 
     const ScreenRegistry::Entry *entry = ScreenRegistry::instance().entry(formName);
@@ -32,7 +34,7 @@ QWidget *ScreenOpener::open(const QString &formName)
     if (entry->applyColours)
         ApplyColours(screen);
 
-    frame = m_area->addSubWindow(screen);
+    frame = m_area->addSubWindow(new ScreenScrollArea(screen));
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // A screen that closes itself leaves its frame empty: the frame goes with it.
     connect(screen, &QObject::destroyed, frame, [frame] {
@@ -50,7 +52,7 @@ QWidget *ScreenOpener::bringToFront(QMdiSubWindow *frame)
         frame->showNormal();
     m_area->setActiveSubWindow(frame);
     frame->raise();
-    return frame->widget();
+    return ChildWindow::screenIn(frame);
 }
 
 void ScreenOpener::closeAll()

@@ -9,7 +9,8 @@ class QMdiSubWindow;
 class QWidget;
 
 // Opens screens from the registry as child windows of the main window: one instance per form
-// name, brought to the front when chosen again, dressed (rights, colours) before it shows.
+// name, brought to the front when chosen again, dressed (rights, colours) before it shows, and
+// placed in a scroll area of its window (ScreenScrollArea).
 class ScreenOpener : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,12 @@
 #include "ScreenPlacement.h"
 
+#include "ChildWindow.h"
+
 #include <QMdiSubWindow>
 
 void placeAtTopCentre(QWidget *screen)
 {
-    auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+    QMdiSubWindow *frame = ChildWindow::of(screen);
     if (!frame || !frame->parentWidget())
         return;
     frame->adjustSize();

@@ -2,6 +2,7 @@
 
 #include "Colours.h"
 #include "EnterAsTab.h"
+#include "ScreenKeys.h"
 #include "ScreenPlacement.h"
 #include "SystemParameters.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +62,14 @@ SystemParametersScreen::SystemParametersScreen(QWidget *parent)
     setWindowTitle(QStringLiteral("System Parameters"));
     buildControls();
     new EnterAsTab(this);
+    // Escape leaves the screen as its close box does, and so writes what it shows: the values
+    // would otherwise stay on the screen looking saved.
+    new ScreenKeys(this, [this](QKeyEvent *event, QWidget *) {
+        if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+            return false;
+        close();
+        return true;
+    });
     load();
 }
 

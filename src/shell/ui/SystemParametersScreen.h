@@ -7,7 +7,8 @@ class QComboBox;
 class QLineEdit;
 
 // frmSyspara: shows the system parameters when it opens and writes all of them back when it
-// closes; there is no separate save or cancel.
+// closes, whichever way (Escape, Exit, its close box, the program's end); there is no separate
+// save or cancel.
 class SystemParametersScreen : public QWidget
 {
     Q_OBJECT

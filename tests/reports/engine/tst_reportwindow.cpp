@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "ChildWindow.h"
 #include "Clock.h"
 #include "DataFile.h"
 #include "Dialogs.h"
@@ -184,12 +185,12 @@ void TestReportWindow::aBillComesToTheFrontWhole()
                                                     billReport(m_folder->filePath("b.pdf")),
                                                     "Invoice - 125");
     other->setFocus(); // the caller's screen takes the focus back
-    auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    QMdiSubWindow *frame = ChildWindow::of(window);
     QVERIFY(frame);
     QTRY_COMPARE(area.activeSubWindow(), frame);
     QCOMPARE(frame->geometry(), QRect(QPoint(0, 0), area.viewport()->size()));
     QVERIFY(!frame->isMaximized());
-    QVERIFY(!qobject_cast<QMdiSubWindow *>(other->parentWidget())->isMaximized());
+    QVERIFY(!ChildWindow::of(other)->isMaximized());
     // A one-page bill is shown whole, and put away with Escape.
     QCOMPARE(window->view()->fit(), ReportView::Fit::Page);
     QTest::keyClick(window->view(), Qt::Key_Escape);

@@ -54,6 +54,7 @@ void send(const MailMessage &message, const QString &attachment)
     // to run on its own and ends with the mail program.
     auto *process = new QProcess(QCoreApplication::instance());
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->setProcessChannelMode(QProcess::MergedChannels);
     process->start(program, arguments(message, attachment));
     if (!process->waitForStarted()) {
         process->deleteLater();
@@ -64,12 +65,15 @@ void send(const MailMessage &message, const QString &attachment)
     if (!process->waitForFinished(WaitMilliseconds))
         return;
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
-        const QString reason = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-        throw ReportError(ReportError::MailFailed,
-                          QStringLiteral("The mail program did not take the report (xdg-email "
-                                         "ended with %1)%2")
-                              .arg(process->exitCode())
-                              .arg(reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+        // xdg-email hands on to xdg-open and the mail program, which can write dozens of lines
+        // of their own: what they said is kept for whoever looks into it, not put in the message.
+        ReportError failure(ReportError::MailFailed,
+                            QStringLiteral("The mail program did not take the report (xdg-email "
+                                           "ended with %1). The file is saved as %2")
+                                .arg(process->exitCode())
+                                .arg(attachment));
+        failure.setDetails(QString::fromLocal8Bit(process->readAll()).trimmed());
+        throw failure;
     }
 }
 

@@ -1,11 +1,13 @@
 #include "FillMainArea.h"
 
+#include "ChildWindow.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 void fillMainArea(QWidget *screen)
 {
-    auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+    QMdiSubWindow *frame = ChildWindow::of(screen);
     if (!frame || !frame->mdiArea()) {
         screen->showMaximized();
         screen->raise();

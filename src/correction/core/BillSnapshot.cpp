@@ -2,9 +2,13 @@
 
 #include "BillHeader.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TransactionGuard.h"
 
+#include <QSqlQuery>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,7 +20,7 @@ const QString snapshotTable = QStringLiteral(
     "customer INTEGER, discper REAL, addper REAL, btime TIME, ttime VARCHAR(20), "
     "ref1 VARCHAR(50), KOTNo VARCHAR(50), PostedStayra INTEGER)");
 
-// Not a rowid alias: a bill number of another type must never make a bill's write fail.
+// Not the engine's row key: a bill number of another type must never make a bill's write fail.
 const QString changeTable = QStringLiteral(
     "CREATE TABLE tmpbillchanged (billno INTEGER NOT NULL UNIQUE)");
 
@@ -80,11 +84,12 @@ BillSnapshot::BillSnapshot(const QSqlDatabase &db)
 
 bool BillSnapshot::isKept() const
 {
-    QSqlQuery names = Sql::exec(m_db, QStringLiteral("SELECT lower(name) FROM sqlite_master"));
-    int found = 0;
-    while (names.next())
-        found += upkeepNames.contains(names.value(0).toString()) ? 1 : 0;
-    return found == upkeepNames.size();
+    const QStringList present = SqlDialect::objectNames(m_db, QStringLiteral("table"))
+                                + SqlDialect::objectNames(m_db, QStringLiteral("index"))
+                                + SqlDialect::objectNames(m_db, QStringLiteral("trigger"));
+    return std::all_of(upkeepNames.cbegin(), upkeepNames.cend(), [&](const QString &name) {
+        return present.contains(name);
+    });
 }
 
 std::optional<BillSnapshot::Conflict> BillSnapshot::bringUpToDate()
@@ -200,7 +205,8 @@ RecordCursor::Query BillSnapshot::browseQuery()
 std::optional<qint64> BillSnapshot::rowOf(qint64 billNo) const
 {
     const QVariant row = Sql::scalar(m_db,
-                                     QStringLiteral("SELECT rowid FROM tmpbill WHERE billno = ?"),
+                                     QStringLiteral("SELECT %1 FROM tmpbill WHERE billno = ?")
+                                         .arg(SqlDialect::rowKey(m_db)),
                                      {billNo});
     if (!row.isValid())
         return std::nullopt;

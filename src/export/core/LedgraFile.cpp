@@ -2,6 +2,7 @@
 
 #include "DataFile.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -34,7 +35,7 @@ LedgraFile::~LedgraFile()
 
 void LedgraFile::begin()
 {
-    Sql::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    Sql::exec(m_db, SqlDialect::beginWrite(m_db));
     m_open = true;
 }
 

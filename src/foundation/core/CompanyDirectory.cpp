@@ -1,14 +1,20 @@
 #include "CompanyDirectory.h"
 
 #include "DataFile.h"
+#include "PrivateFile.h"
 #include "Schema.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 namespace {
 
-const QString selectCompanies = QStringLiteral(
-    "SELECT rowid, code, NAME, ADD1, ADD2, ADD3, telephone, GST_NO, St_Date, Ed_Date, DIRNAME "
-    "FROM DRCOMP");
+// The companies in the order they were added, with the engine's key of each row.
+QString selectCompanies(const QSqlDatabase &db, const QString &condition = QString())
+{
+    return QStringLiteral("SELECT %1, code, NAME, ADD1, ADD2, ADD3, telephone, GST_NO, St_Date, "
+                          "Ed_Date, DIRNAME FROM DRCOMP %2 ORDER BY %1")
+        .arg(SqlDialect::rowKey(db), condition);
+}
 
 CompanyRecord recordFrom(const QSqlQuery &query)
 {
@@ -65,6 +71,7 @@ CompanyDirectory::~CompanyDirectory()
 
 void CompanyDirectory::create(const QString &path)
 {
+    PrivateFile::createEmpty(path);
     QSqlDatabase db = DataFile::openOrCreate(path);
     try {
         Schema::ensureDirectory(db);
@@ -78,7 +85,7 @@ void CompanyDirectory::create(const QString &path)
 QList<CompanyRecord> CompanyDirectory::companies() const
 {
     QList<CompanyRecord> list;
-    QSqlQuery query = Sql::exec(m_db, selectCompanies + QStringLiteral(" ORDER BY rowid"));
+    QSqlQuery query = Sql::exec(m_db, selectCompanies(m_db));
     while (query.next())
         list.append(recordFrom(query));
     return list;
@@ -87,8 +94,8 @@ QList<CompanyRecord> CompanyDirectory::companies() const
 std::optional<CompanyRecord> CompanyDirectory::findByName(const QString &name) const
 {
     QSqlQuery query = Sql::exec(m_db,
-                                selectCompanies
-                                    + QStringLiteral(" WHERE NAME = ? ORDER BY rowid LIMIT 1"),
+                                selectCompanies(m_db, QStringLiteral("WHERE NAME = ?"))
+                                    + QStringLiteral(" LIMIT 1"),
                                 {name});
     if (!query.next())
         return std::nullopt;
@@ -98,7 +105,8 @@ std::optional<CompanyRecord> CompanyDirectory::findByName(const QString &name) c
 void CompanyDirectory::setDataFile(qint64 rowId, const QString &dataFile)
 {
     Sql::exec(m_db,
-              QStringLiteral("UPDATE DRCOMP SET DIRNAME = ? WHERE rowid = ?"),
+              QStringLiteral("UPDATE DRCOMP SET DIRNAME = ? WHERE %1 = ?")
+                  .arg(SqlDialect::rowKey(m_db)),
               {dataFile, rowId});
 }
 

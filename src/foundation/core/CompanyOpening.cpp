@@ -3,6 +3,7 @@
 #include "CompanyDirectory.h"
 #include "DamagedFiles.h"
 #include "DataFile.h"
+#include "PrivateFile.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
 #include "TableExists.h"
@@ -37,6 +38,7 @@ QString connectionText(const QString &dataFile)
 
 void createDataFile(const QString &path, bool withDemo)
 {
+    PrivateFile::createEmpty(path);
     QSqlDatabase db = DataFile::openOrCreate(path);
     try {
         Schema::ensureCompany(db);

@@ -2,25 +2,22 @@
 
 #include "Clock.h"
 #include "DataFile.h"
+#include "DatabaseCopy.h"
 #include "DatabaseKeys.h"
 #include "DbError.h"
 #include "Numbers.h"
 #include "PrivateFile.h"
 #include "Settings.h"
-#include "SqliteFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace {
 
-constexpr int SqliteCorrupt = 11;
 constexpr int SqliteCantOpen = 14;
 const QString stampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
@@ -34,39 +31,6 @@ QString folderFor(const QString &dataFile, const QString &setting)
     const QDir beside = QFileInfo(dataFile).absoluteDir();
     const QString folder = setting.isEmpty() ? QStringLiteral("Backups") : setting;
     return QDir::cleanPath(beside.absoluteFilePath(folder));
-}
-
-void copyPages(const SqliteFile &source, const SqliteFile &target)
-{
-    sqlite3_backup *backup = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
-    if (!backup)
-        throw target.lastError();
-    // All pages in one step: the copy is of one moment even while another counter writes.
-    const int result = sqlite3_backup_step(backup, -1);
-    sqlite3_backup_finish(backup);
-    if (result != SQLITE_DONE)
-        throw source.errorFor(result);
-    // The pages carry the data file's write-ahead mode; a copy is one file that stands alone,
-    // and opening it to look inside must leave nothing beside it.
-    target.rows(QStringLiteral("PRAGMA journal_mode=DELETE"));
-}
-
-// SQLite's check of a whole file; a copy holds the same pages as the file it was made from.
-void checkCopy(const SqliteFile &copy, const QString &damagedFile)
-{
-    QString first;
-    try {
-        const QList<QVariantList> rows = copy.rows(QStringLiteral("PRAGMA quick_check(3)"));
-        first = rows.isEmpty() ? QString()
-                               : rows.first().value(0).toString().section(u'\n', -1).trimmed();
-    } catch (DbError &error) {
-        error.setFile(damagedFile); // the copy's fault is the original's
-        throw;
-    }
-    if (first != QLatin1String("ok"))
-        throw DbError(SqliteCorrupt,
-                      QStringLiteral("database disk image is malformed (%1)").arg(first),
-                      damagedFile);
 }
 
 // Renames done so far, undone when a later step fails.
@@ -155,12 +119,7 @@ DataFileBackup::Copy DataFileBackup::make() const
     removeUnfinished();
     PrivateFile::createEmpty(partial);
     try {
-        SqliteFile target(partial, SqliteFile::Mode::Create, DataFile::BusyTimeoutMs);
-        {
-            SqliteFile source(m_dataFile, SqliteFile::Mode::ReadOnly, DataFile::BusyTimeoutMs);
-            copyPages(source, target);
-        }
-        checkCopy(target, m_dataFile);
+        DatabaseCopy::make(m_dataFile, partial);
     } catch (const DbError &) {
         QFile::remove(partial);
         throw;
@@ -199,10 +158,7 @@ void DataFileBackup::removeBeyondKept() const
 
 QString DataFileBackup::restore(const Copy &copy) const
 {
-    {
-        SqliteFile backup(copy.path, SqliteFile::Mode::ReadOnly, DataFile::BusyTimeoutMs);
-        checkCopy(backup, copy.path);
-    }
+    DatabaseCopy::check(copy.path, copy.path);
     const QString replaced = m_dataFile + QStringLiteral(".replaced-")
                              + Clock::now().toString(stampFormat);
     const QString restoring = m_dataFile + QStringLiteral(".restoring");

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QSqlRecord>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString rowIdName = QStringLiteral("orvan_rowid");
+const QString rowIdName = QStringLiteral("orvan_rowkey");
 
 DbError noCurrentRecord()
 {
@@ -40,10 +41,16 @@ QString RecordCursor::quoted(const QString &name) const
     return u'"' + text.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
+QString RecordCursor::rowKey() const
+{
+    return SqlDialect::rowKey(m_db);
+}
+
 QString RecordCursor::selectText(bool keysOnly) const
 {
-    QString text = QStringLiteral("SELECT rowid AS %1%2 FROM %3")
-                       .arg(rowIdName,
+    QString text = QStringLiteral("SELECT %1 AS %2%3 FROM %4")
+                       .arg(rowKey(),
+                            rowIdName,
                             keysOnly ? QString() : QStringLiteral(", ") + m_query.columns,
                             quoted(m_query.table));
     if (!m_query.where.isEmpty())
@@ -86,8 +93,7 @@ QList<RecordCursor::Row> RecordCursor::readRows(const QString &extraWhere,
                 + extraWhere;
         values += extraValues;
     }
-    text += QStringLiteral(" ORDER BY ")
-            + (m_query.orderBy.isEmpty() ? QStringLiteral("rowid") : m_query.orderBy);
+    text += QStringLiteral(" ORDER BY ") + (m_query.orderBy.isEmpty() ? rowKey() : m_query.orderBy);
     QSqlQuery query = Sql::exec(m_db, text, values);
     QList<Row> rows;
     while (query.next()) {
@@ -114,7 +120,7 @@ const RecordCursor::Row &RecordCursor::loadedRow(int row) const
 {
     Row &found = m_rows[row];
     if (!found.loaded) {
-        const QList<Row> fresh = readRows(QStringLiteral("rowid = ?"), {found.rowId});
+        const QList<Row> fresh = readRows(rowKey() + QStringLiteral(" = ?"), {found.rowId});
         // A row deleted from the table since its key was read shows empty.
         found.values = fresh.isEmpty() ? QVariantList(fieldCount()) : fresh.constFirst().values;
         found.loaded = true;
@@ -341,9 +347,10 @@ void RecordCursor::write()
     } else if (!names.isEmpty()) {
         values << row.rowId;
         QSqlQuery update = Sql::exec(m_db,
-                                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                                     QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                          .arg(quoted(m_query.table),
-                                              names.join(QStringLiteral(" = ?, "))),
+                                              names.join(QStringLiteral(" = ?, ")),
+                                              rowKey()),
                                      values);
         if (update.numRowsAffected() == 0)
             throw DbError(0,
@@ -359,7 +366,7 @@ void RecordCursor::write()
 
 bool RecordCursor::reloadRow(int row)
 {
-    const QList<Row> fresh = readRows(QStringLiteral("rowid = ?"), {m_rows.at(row).rowId});
+    const QList<Row> fresh = readRows(rowKey() + QStringLiteral(" = ?"), {m_rows.at(row).rowId});
     if (fresh.size() == 1) {
         m_rows[row].values = fresh.constFirst().values;
         m_rows[row].loaded = true;
@@ -403,7 +410,7 @@ void RecordCursor::deleteCurrent()
     if (!hasCurrent())
         throw noCurrentRecord();
     Sql::exec(m_db,
-              QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted(m_query.table)),
+              QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_query.table), rowKey()),
               {m_rows.at(m_row).rowId});
     dropCurrent();
 }
@@ -442,7 +449,7 @@ bool RecordCursor::isTaken(const QString &column, const QVariant &value) const
                             .arg(quoted(m_query.table), quoted(column));
     QVariantList values{value};
     if (hasCurrent() && !m_new) {
-        statement += QStringLiteral(" AND rowid <> ?");
+        statement += QStringLiteral(" AND %1 <> ?").arg(rowKey());
         values << m_rows.at(m_row).rowId;
     }
     return Sql::scalar(m_db, statement, values).toLongLong() > 0;

@@ -14,7 +14,7 @@
 // current record that moves like a cursor (before the first and past the last record are
 // positions of their own), bookmarks, a sort by any column, and changes kept pending on the
 // current record until written. Every write is one statement with bound parameters, aimed at
-// the row by its rowid. As a table model it feeds a grid bound to the record set.
+// the row by the engine's row key. As a table model it feeds a grid bound to the record set.
 // Failures of the database throw DbError.
 //
 // A record set of many thousand rows browsed one record at a time (every bill) reads on demand:
@@ -59,7 +59,7 @@ public:
     bool hasCurrent() const { return !isBOF() && !isEOF() && !m_onDeleted; }
     int currentRow() const { return m_row; } // -1 before the first, recordCount() past the last
     int position() const { return hasCurrent() ? m_row + 1 : 0; }
-    qint64 bookmark() const; // the current row's rowid; 0 without a current record
+    qint64 bookmark() const; // the current row's key; 0 without a current record
     bool moveToBookmark(qint64 bookmark);
 
     // Moves write the pending changes of the record they leave first.
@@ -129,6 +129,7 @@ private:
     // The row with its values, read now when only its key was.
     const Row &loadedRow(int row) const;
     void loadAllRows();
+    QString rowKey() const;
     QString selectText(bool keysOnly = false) const;
     bool reloadRow(int row); // false when the row is no longer in the table
     void setRow(int row);

@@ -1,6 +1,7 @@
 #include "BillWiseQueries.h"
 
 #include "ReportSql.h"
+#include "SqlDialect.h"
 
 // Each bill-wise sale query sums the lines of the period per bill first (bill.bdate is
 // indexed, so a year costs what a year holds) and only then joins the table and the customer
@@ -124,11 +125,11 @@ void addBillsOf(ReportQuery &query, const QString &candidates, const QVariantLis
                   "s.BillAmount AS BillAmount, s.tottax AS tottax, s.Totdisc AS Totdisc, "
                   "s.totaddamt AS totaddamt "
                   "FROM (SELECT bill.billno AS billno, MIN(bill.bcode) AS firstline, ")
-                  + ReportSql::rounded(sum("amount") + u'+' + sum("amount1") + u'+' + sum("stax")
-                                       + u'-' + sum("disc") + u'+' + sum("addamt"))
-                  + QStringLiteral(" AS BillAmount, ") + ReportSql::rounded(sum("stax"))
-                  + QStringLiteral(" AS tottax, ") + ReportSql::rounded(sum("disc"))
-                  + QStringLiteral(" AS Totdisc, ") + ReportSql::rounded(sum("addamt"))
+                  + SqlDialect::rounded(sum("amount") + u'+' + sum("amount1") + u'+' + sum("stax")
+                                        + u'-' + sum("disc") + u'+' + sum("addamt"))
+                  + QStringLiteral(" AS BillAmount, ") + SqlDialect::rounded(sum("stax"))
+                  + QStringLiteral(" AS tottax, ") + SqlDialect::rounded(sum("disc"))
+                  + QStringLiteral(" AS Totdisc, ") + SqlDialect::rounded(sum("addamt"))
                   + QStringLiteral(" AS totaddamt FROM bill WHERE bill.billno IN (") + candidates
                   + QStringLiteral(
                       ") GROUP BY bill.billno) s JOIN bill h ON h.bcode = s.firstline)"),
@@ -218,7 +219,7 @@ ReportQuery outstandingBills(const ReportRequest &request, const ReportInputs &)
     // What PendingBills calls xDueAmount: the bill less the receipts that settle it.
     if (!request.printAll)
         query.add(QStringLiteral(" AND ")
-                  + ReportSql::rounded(QStringLiteral(
+                  + SqlDialect::rounded(QStringLiteral(
                       "vwbill.BillAmount - (SELECT COALESCE(SUM(r.amount), 0) FROM rcpt1 r "
                       "WHERE r.regno = vwbill.billno)"))
                   + QStringLiteral(" > 0"));

@@ -1,6 +1,7 @@
 #include "SummaryQueries.h"
 
 #include "ReportSql.h"
+#include "SqlDialect.h"
 
 // Every summary totals the lines of the period per day first (bill.bdate is indexed, so a year
 // costs what a year holds) and only then joins the masters or the weekday names to the few
@@ -49,7 +50,7 @@ ReportQuery byWeekday(const QString &columns,
     query.add(QStringLiteral("SELECT dname.dname AS dname, ") + columns + QStringLiteral(" FROM "));
     addDays(query, request, inputs);
     query.add(QStringLiteral(" JOIN dname ON dname.dday = ")
-              + ReportSql::weekday(QStringLiteral("d.bdate"))
+              + SqlDialect::weekday(QStringLiteral("d.bdate"))
               + QStringLiteral(" GROUP BY dname.dday, dname.dname ORDER BY dname.dday"));
     return query;
 }

@@ -4,6 +4,7 @@
 #include "PasswordHash.h"
 #include "Settings.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TransactionGuard.h"
 #include "UserKeys.h"
 
@@ -30,12 +31,7 @@ UserStore::UserStore(QSqlDatabase db)
 
 bool UserStore::hasTable() const
 {
-    return Sql::scalar(m_db,
-                       QStringLiteral("SELECT count(*) FROM sqlite_master "
-                                      "WHERE type IN ('table', 'view') AND lower(name) = ?"),
-                       {QStringLiteral("loguser")})
-               .toInt()
-           > 0;
+    return SqlDialect::hasTable(m_db, QStringLiteral("loguser"));
 }
 
 void UserStore::createWithDefaultUser(const QString &password) const
@@ -54,9 +50,10 @@ std::optional<UserRow> UserStore::signIn(const QString &userId, const QString &p
 {
     // The fixed-width columns of older files carry trailing blanks; they do not count.
     QSqlQuery query = Sql::exec(m_db,
-                                QStringLiteral("SELECT rowid, uid, pwd, urights, mrights "
+                                QStringLiteral("SELECT %1, uid, pwd, urights, mrights "
                                                "FROM loguser WHERE rtrim(uid) = rtrim(?) "
-                                               "ORDER BY rowid"),
+                                               "ORDER BY %1")
+                                    .arg(SqlDialect::rowKey(m_db)),
                                 {userId});
     bool known = false;
     while (query.next()) {
@@ -74,7 +71,8 @@ std::optional<UserRow> UserStore::signIn(const QString &userId, const QString &p
             row.password = PasswordHash::make(password);
             try {
                 Sql::exec(m_db,
-                          QStringLiteral("UPDATE loguser SET pwd = ? WHERE rowid = ?"),
+                          QStringLiteral("UPDATE loguser SET pwd = ? WHERE %1 = ?")
+                              .arg(SqlDialect::rowKey(m_db)),
                           {row.password, rowId});
             } catch (const DbError &error) {
                 // A command that only reads opens the file read-only: the next logon of the

@@ -2,10 +2,10 @@
 
 #include "DbError.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TransactionGuard.h"
 
 #include <QFile>
-#include <QSet>
 #include <QSqlQuery>
 
 QString readResourceText(const QString &resource)
@@ -18,35 +18,8 @@ QString readResourceText(const QString &resource)
 
 namespace {
 
-QSet<QString> namesIn(const QSqlDatabase &db, const QString &type)
-{
-    QSet<QString> names;
-    QSqlQuery query = Sql::exec(db,
-                                QStringLiteral("SELECT name FROM sqlite_master WHERE type = ?"),
-                                {type});
-    while (query.next())
-        names.insert(query.value(0).toString().toLower());
-    return names;
-}
-
-struct Column
-{
-    QString name;
-    QString type;
-    QVariant defaultValue;
-};
-
-QList<Column> columnsOf(const QSqlDatabase &db, const QString &table)
-{
-    QList<Column> columns;
-    QSqlQuery query = Sql::exec(db,
-                                QStringLiteral(
-                                    "SELECT name, type, dflt_value FROM pragma_table_info(?)"),
-                                {table});
-    while (query.next())
-        columns.append({query.value(0).toString(), query.value(1).toString(), query.value(2)});
-    return columns;
-}
+using SqlDialect::Column;
+using SqlDialect::columnsOf;
 
 QString quoted(const QString &name)
 {
@@ -102,7 +75,7 @@ void SchemaUpdater::addMissingColumns(const QSqlDatabase &db,
 
 void SchemaUpdater::bringUpToDate(const QSqlDatabase &db) const
 {
-    if (Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt() >= m_version)
+    if (SqlDialect::schemaVersion(db) >= m_version)
         return;
 
     const ReferenceDatabase reference(readResourceText(m_definitions));
@@ -119,13 +92,13 @@ void SchemaUpdater::bringUpToDate(const QSqlDatabase &db) const
     while (objects.next()) {
         const QString type = objects.value(0).toString();
         const QString name = objects.value(1).toString();
-        if (!namesIn(db, type).contains(name.toLower()))
+        if (!SqlDialect::objectNames(db, type).contains(name.toLower()))
             Sql::exec(db, objects.value(2).toString());
         else if (type == QLatin1String("table"))
             addMissingColumns(db, referenceDb, name);
     }
     if (!m_rows.isEmpty())
         Sql::execScript(db, readResourceText(m_rows));
-    Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(m_version));
+    SqlDialect::setSchemaVersion(db, m_version);
     transaction.commit();
 }

@@ -2,6 +2,7 @@
 
 #include "SchemaUpdater.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TransactionGuard.h"
 
 namespace Schema {
@@ -16,7 +17,7 @@ void ensureCompany(const QSqlDatabase &db)
 
 bool isCompanyCurrent(const QSqlDatabase &db)
 {
-    return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt() >= CompanyVersion;
+    return SqlDialect::schemaVersion(db) >= CompanyVersion;
 }
 
 void ensureDirectory(const QSqlDatabase &db)

@@ -1,13 +1,14 @@
 #include "TransactionGuard.h"
 
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QSqlQuery>
 
 TransactionGuard::TransactionGuard(const QSqlDatabase &db)
     : m_db(db)
 {
-    Sql::exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    Sql::exec(m_db, SqlDialect::beginWrite(m_db));
     m_open = true;
 }
 

@@ -1,7 +1,6 @@
 #include "DataFile.h"
 
 #include "DbError.h"
-#include "PrivateFile.h"
 #include "Sql.h"
 
 #include <QAtomicInt>
@@ -166,8 +165,6 @@ QSqlDatabase openOther(const QString &path)
 QSqlDatabase openOrCreate(const QString &path)
 {
     ensureRegularOrMissing(path);
-    if (!QFileInfo::exists(path))
-        PrivateFile::createEmpty(path);
     QSqlDatabase db = openUri(path, "rwc");
     prepareForWriting(db);
     return db;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The few pieces of SQL that differ from one database engine to another, named once. Every
+// other statement of the program is standard SQL with bound values; anything the engine alone
+// understands (its catalogue, its row numbers, its way to take the write lock, its date
+// functions, the version kept in the file) is asked of this namespace. Each function is given
+// the connection, so that a second engine is a second branch here and nowhere else.
+namespace SqlDialect {
+
+// Starts a write transaction that takes the write lock at once, so that a second writer waits
+// at the start, not halfway.
+QString beginWrite(const QSqlDatabase &db);
+
+// The engine's own key of a row in a table that has none declared (the user and company
+// tables of old files): a column name usable in SELECT, WHERE and ORDER BY.
+QString rowKey(const QSqlDatabase &db);
+
+// The day of the week of a date expression, 1 for Sunday to 7 for Saturday.
+QString weekday(const QString &dateExpression);
+// A date expression moved on by a number of days (an expression too).
+QString addDays(const QString &dateExpression, const QString &days);
+// An amount expression rounded to the four places amounts are kept with.
+QString rounded(const QString &amountExpression);
+
+// The catalogue: the tables (or views, or indexes) present, by lower-case name.
+QStringList objectNames(const QSqlDatabase &db, const QString &type);
+bool hasTable(const QSqlDatabase &db, const QString &name); // a table or a view
+
+struct Column
+{
+    QString name;
+    QString type;
+    QVariant defaultValue;
+};
+QList<Column> columnsOf(const QSqlDatabase &db, const QString &table);
+
+// The version of the program's schema the data holds, 0 for none.
+int schemaVersion(const QSqlDatabase &db);
+void setSchemaVersion(const QSqlDatabase &db, int version);
+
+} // namespace SqlDialect

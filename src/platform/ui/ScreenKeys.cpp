@@ -1,7 +1,5 @@
 #include "ScreenKeys.h"
 
-#include "LineGrid.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -40,7 +38,7 @@ bool ScreenKeys::isForScreen(QWidget *widget) const
     if (focus && focus != widget && widget->isAncestorOf(focus))
         return false;
     for (QWidget *w = widget; w && w != m_screen; w = w->parentWidget()) {
-        if (qobject_cast<LineGrid *>(w))
+        if (w->property(KeepsItsKeys).toBool())
             return false;
     }
     return true;

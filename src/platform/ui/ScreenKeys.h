@@ -9,8 +9,9 @@ class QWidget;
 
 // Gives a screen every key pressed on its controls first: before the controls themselves, and
 // before the main window's menu shortcuts, so that a key the screen acts on (Ctrl+B on
-// Transaction Entries) is not taken by a menu item with the same key. The order-line grid and
-// its editors keep their keys: the screen does not see them.
+// Transaction Entries) is not taken by a menu item with the same key. A control that sets the
+// property KeepsItsKeys (the order-line grid, with its editors inside it) keeps its keys: the
+// screen does not see them.
 //
 // Qt asks whether a key is a shortcut before it delivers the key; the screen acts on it at that
 // question, claims it, and the key press that follows is dropped.
@@ -20,6 +21,7 @@ class ScreenKeys : public QObject
 public:
     // The handler acts on a key and says whether it did; target is the control it was meant for.
     using Handler = std::function<bool(QKeyEvent *event, QWidget *target)>;
+    static constexpr const char *KeepsItsKeys = "orvanKeepsItsKeys";
 
     ScreenKeys(QWidget *screen, Handler handler);
     ~ScreenKeys() override;

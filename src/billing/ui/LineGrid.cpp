@@ -3,6 +3,7 @@
 #include "AutoCompleteComboBox.h"
 #include "Dialogs.h"
 #include "EnterAsTab.h"
+#include "ScreenKeys.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -43,6 +44,7 @@ LineGrid::LineGrid(OrderLinesModel *lines, QWidget *parent)
     , m_lines(lines)
 {
     setModel(m_lines);
+    setProperty(ScreenKeys::KeepsItsKeys, true);
     setEditTriggers(QAbstractItemView::NoEditTriggers); // our own editors, never the delegate's
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -1,5 +1,6 @@
 -- The tables, indexes and views of a company data file. The updater compares an existing file
--- with these definitions and adds whatever is missing; it never drops or changes anything.
+-- with these definitions and adds whatever is missing; it never drops a table or a column, and
+-- replaces a view (which holds no data) whose definition changed.
 -- Dates are ISO text (yyyy-MM-dd), times HH:mm:ss.
 
 CREATE TABLE bill (
@@ -26,6 +27,17 @@ CREATE TABLE bill (
     KOTNo VARCHAR(50),
     PostedStayra INTEGER DEFAULT 0,
     Posted INTEGER DEFAULT 0
+);
+
+-- One row per bill number ever given: the amount the guest is charged (the bill's net rounded
+-- to a whole number) and its round-off, both as the billing library works them out when it
+-- writes the bill's rows; deleted 1 once the bill is deleted (the number stays given). The key
+-- makes a bill number unique whichever counter takes it.
+CREATE TABLE billhead (
+    billno INTEGER NOT NULL UNIQUE,
+    charged REAL DEFAULT 0,
+    roundoff REAL DEFAULT 0,
+    deleted INTEGER DEFAULT 0
 );
 
 CREATE TABLE bill1 (
@@ -196,21 +208,20 @@ CREATE INDEX idx_bill_billhead ON bill(bdate, billno, btime, persons, tabno, cus
 CREATE INDEX idx_modibill_ddate ON modibill(ddate);
 
 -- One row per bill. The header values come from the bill's first line, so that a bill whose
--- lines disagree still shows one consistent header. Sums are rounded to the four places
--- amounts are kept with, so that a settled bill's due amount is exactly 0.
+-- lines disagree still shows one consistent header. The bill's amount is the amount charged,
+-- with its round-off; sums are rounded to the four places amounts are kept with.
 CREATE VIEW vwbill AS
 SELECT b.billno AS billno, b.bdate AS bdate, b.btime AS btime, b.persons AS persons,
        b.tabno AS tabno, b.customer AS customer,
-       s.BillAmount AS BillAmount, s.tottax AS tottax, s.Totdisc AS Totdisc,
-       s.totaddamt AS totaddamt
+       h.charged AS BillAmount, s.tottax AS tottax, s.Totdisc AS Totdisc,
+       s.totaddamt AS totaddamt, h.roundoff AS roundoff
 FROM bill b
 JOIN (SELECT billno, min(bcode) AS firstline,
-             round(total(amount) + total(amount1) + total(stax) - total(disc) + total(addamt), 4)
-                 AS BillAmount,
              round(total(stax), 4) AS tottax,
              round(total(disc), 4) AS Totdisc,
              round(total(addamt), 4) AS totaddamt
-      FROM bill GROUP BY billno) s ON b.bcode = s.firstline;
+      FROM bill GROUP BY billno) s ON b.bcode = s.firstline
+JOIN billhead h ON h.billno = s.billno;
 
 -- One row per bill version kept by a correction: the lines saved by one user at one moment.
 -- The audit copy keeps no time of the bill, so it is the bill's own.

@@ -58,7 +58,7 @@ void TestOrderBook::proposedBillNumberStaysInRange()
     for (const QString &number : bills.split(',', Qt::SkipEmptyParts)) {
         const bool deleted = number.startsWith("deleted ");
         Sql::exec(fixture.db,
-                  deleted ? "INSERT INTO delbill (billno) VALUES (?)"
+                  deleted ? "INSERT INTO billhead (billno, deleted) VALUES (?, 1)"
                           : "INSERT INTO bill (billno) VALUES (?)",
                   {number.section(' ', -1).toLongLong()});
     }

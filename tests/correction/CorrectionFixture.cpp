@@ -1,6 +1,7 @@
 #include "CorrectionFixture.h"
 
 #include "AppState.h"
+#include "BillStore.h"
 #include "Clock.h"
 #include "DataFile.h"
 #include "DatabaseKeys.h"
@@ -36,6 +37,8 @@ CorrectionFixture::CorrectionFixture()
         "'07:05 PM', '', 'K2', 0), "
         "(103, '2024-03-05', '19:40:00', 2, 0, 1, 2, 2, 100, 200, 0, 0, 0, 0, 0, 0, 'Room 4', "
         "'07:30 PM', '', 'K3', 1)");
+    // The rows were written here, not by the store: their bills' figures follow.
+    BillStore(db).settleAll();
     signInAs(" SU");
 }
 

@@ -1,5 +1,6 @@
 #include "ExportFixture.h"
 
+#include "BillStore.h"
 #include "DataFile.h"
 #include "LedgraKeys.h"
 #include "Settings.h"
@@ -43,6 +44,8 @@ ExportFixture::ExportFixture()
         "(103, '2014-01-29', 0, 60, 0, 0, 0, 0, 1),"
         "(104, '2014-01-29', 8, 80, 0, 0, 0, 0, 0),"
         "(105, '2014-02-05', 5, 50, 0, 2.5, 0, 0, 0)");
+    // The rows were written here, not by the store: their bills' figures follow.
+    BillStore(db).settleAll();
     ledgraPath = filePath("ledgra.db");
     createLedgraFile(ledgraPath);
 }

@@ -12,7 +12,6 @@ private slots:
     void newFileHasEverything();
     void olderFileGetsWhatIsMissingAndKeepsData();
     void views();
-    void rectifyMakesOneHeaderPerBill();
 
 private:
     static QStringList objects(const QSqlDatabase &db, const QString &type);
@@ -37,6 +36,7 @@ void TestSchema::newFileHasEverything()
     QCOMPARE(objects(db, "table"),
              QStringList({"bill",
                           "bill1",
+                          "billhead",
                           "customer",
                           "delbill",
                           "dname",
@@ -114,6 +114,9 @@ void TestSchema::views()
               "(125, '2026-12-13', '19:45:00', 2, 1, 3, 1, 1, 300, 0, 300, 13.5, 30, 10, 15, 5),"
               "(125, '2026-12-13', '19:45:00', 2, 1, 3, 2, 1, 100, 100, 0, -0.5, 10, 10, 5, 5),"
               "(126, '2026-12-13', '20:00:00', 1, 0, 4, 1, 1, 50, 50, 0, 0, 0, 0, 0, 0)");
+    // Their rows of figures, as the billing library writes them with the lines.
+    Sql::exec(
+        db, "INSERT INTO billhead (billno, charged, roundoff) VALUES (125, 393, 0), (126, 50, 0)");
     Sql::exec(db, "INSERT INTO rcpt1 (rcode, rcptno, regno, amount) VALUES (1, 125, 125, 200.25)");
     Sql::exec(db,
               "INSERT INTO modibill (billno, bdate, persons, tabno, customer, item, qty, rate, "
@@ -145,26 +148,6 @@ void TestSchema::views()
     QCOMPARE(version.value(0).toDouble(), 315.0);
     QCOMPARE(version.value(1).toString(), QStringLiteral("19:45:00")); // the bill's own time
     QCOMPARE(version.value(2).toString(), QStringLiteral("ORVAN"));
-    DataFile::close(db);
-}
-
-void TestSchema::rectifyMakesOneHeaderPerBill()
-{
-    TestFolder folder;
-    QSqlDatabase db = DataFile::openExisting(folder.createDataFile("r.db"));
-    Sql::exec(db,
-              "INSERT INTO bill (billno, bdate, persons, tabno, customer, discper, item, qty) "
-              "VALUES (9, '2026-12-01', 2, 1, 0, 0, 1, 1), (9, '2026-12-02', 3, 1, 4, 5, 2, 1),"
-              "(10, '2026-12-03', 1, 2, 0, 0, 1, 2)");
-    QCOMPARE(Schema::RectifyREBILLError(db), 1);
-    QCOMPARE(Sql::scalar(db,
-                         "SELECT count(*) FROM (SELECT DISTINCT billno, bdate, persons, tabno, "
-                         "customer, discper FROM bill)")
-                 .toInt(),
-             2);
-    QCOMPARE(Sql::scalar(db, "SELECT group_concat(persons) FROM bill WHERE billno = 9").toString(),
-             QStringLiteral("2,2"));
-    QCOMPARE(Sql::scalar(db, "SELECT sum(qty) FROM bill").toInt(), 4); // lines themselves stay
     DataFile::close(db);
 }
 

@@ -1,5 +1,6 @@
 #include "ReceiptsFixture.h"
 
+#include "BillStore.h"
 #include "DataFile.h"
 #include "ReceiptStore.h"
 #include "Sql.h"
@@ -20,6 +21,8 @@ ReceiptsFixture::ReceiptsFixture()
         "(103, '2024-03-02', '21:00:00', 2, 7, 1, 1, 80, 0, 0, 0, 0),"
         "(104, '2024-03-03', '13:10:00', 1, 0, 2, 2, 60, 0, 0, 0, 0),"
         "(105, '2024-03-04', '14:30:00', 3, 5, 2, 2, 75, 0, 0, 0, 0)");
+    // The rows were written here, not by the store: their bills' figures follow.
+    BillStore(db).settleAll();
 }
 
 ReceiptsFixture::~ReceiptsFixture()

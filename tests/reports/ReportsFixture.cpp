@@ -1,6 +1,7 @@
 #include "ReportsFixture.h"
 
 #include "AppState.h"
+#include "BillStore.h"
 #include "Clock.h"
 #include "DataFile.h"
 #include "PreviewGridModel.h"
@@ -18,6 +19,8 @@ ReportsFixture::ReportsFixture()
     QFile script(dataPath(QStringLiteral("bills.sql")));
     script.open(QIODevice::ReadOnly);
     Sql::execScript(db, QString::fromUtf8(script.readAll()));
+    // The rows were written here, not by the store: their bills' figures follow.
+    BillStore(db).settleAll();
     AppState &state = AppState::instance();
     state.DataConnection = db;
     state.UserId = QStringLiteral("ORVAN");

@@ -1,6 +1,7 @@
 #include "BillPreparation.h"
 
 #include "BillRules.h"
+#include "BillStore.h"
 #include "Clock.h"
 #include "Numbers.h"
 #include "OrderRanges.h"
@@ -100,10 +101,9 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
     const qint64 customer = request.credit ? *request.account : 0;
 
     TransactionGuard transaction(m_db);
-    // Tested inside the transaction, so that a second counter cannot take the number between
-    // the test and the insert.
-    if (Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM bill WHERE billno = ?"), {billNumber})
-            .isValid())
+    BillStore store(m_db);
+    // Tested inside the transaction, and kept by the key of the bill's number.
+    if (store.isNumberGiven(billNumber))
         return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
     OrderBook book(m_db);
     outcome.orderState = book.stateOf(request.order, true);
@@ -113,45 +113,28 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
 
     const QList<OrderLine> rows = book.order(table).lines;
     const BillRules rules(m_settings);
-    Money nonTaxable;
-    Money taxable;
-    for (const OrderLine &row : rows) {
-        nonTaxable += row.nonTaxableAmount();
-        taxable += row.taxableAmount();
-    }
-    const bool taxed = rules.isTaxed(rules.taxBase(nonTaxable, taxable), persons);
-
-    const QString date = billDate(request.date).toString(Qt::ISODate);
-    const QString time = Clock::time().toString(QStringLiteral("HH:mm:ss"));
-    for (const OrderLine &row : rows) {
-        const BillRules::RowValues values
-            = rules.row(*row.quantity, *row.rate, row.taxable, discount, addOn, taxed);
-        Sql::exec(m_db,
-                  QStringLiteral("INSERT INTO bill (billno, bdate, persons, customer, tabno, item, "
-                                 "qty, rate, amount, amount1, btime, stax, disc, discper, addamt, "
-                                 "addper, ref, ttime, ref1, KOTNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {billNumber,
-                   date,
-                   persons,
-                   customer,
-                   table,
-                   *row.itemCode,
-                   row.quantity->toDouble(),
-                   row.rate->toDouble(),
-                   values.amount.toDouble(),
-                   values.amount1.toDouble(),
-                   time,
-                   values.stax.toDouble(),
-                   values.disc.toDouble(),
-                   discount.toDouble(),
-                   values.addamt.toDouble(),
-                   addOn.toDouble(),
-                   request.customerName,
-                   request.tableTime,
-                   request.reference,
-                   request.kotNo});
-    }
+    const bool taxed = rules.isTaxed(rows, persons);
+    BillHeader header;
+    header.billNo = billNumber;
+    header.date = billDate(request.date).toString(Qt::ISODate);
+    header.persons = persons;
+    header.table = table;
+    header.customer = customer;
+    header.discountPercent = discount;
+    header.addOnPercent = addOn;
+    header.time = Clock::time().toString(QStringLiteral("HH:mm:ss"));
+    header.tableTime = request.tableTime;
+    header.reference = request.reference;
+    header.kotNo = request.kotNo;
+    QList<BillStore::Line> lines;
+    for (const OrderLine &row : rows)
+        lines.append({0,
+                      *row.itemCode,
+                      *row.quantity,
+                      *row.rate,
+                      rules.row(*row.quantity, *row.rate, row.taxable, discount, addOn, taxed)});
+    if (!rows.isEmpty() && !store.add(header, lines, request.customerName))
+        return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
     Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE tabno = ?"), {table});
     Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {table});
     transaction.commit();

@@ -44,6 +44,38 @@ qint64 BillRules::total(Money nonTaxable, Money taxable, Money tax, Money discou
     return (nonTaxable + taxable + tax - discount + addOn).roundedWhole();
 }
 
+bool BillRules::isTaxed(const QList<OrderLine> &lines, qint64 persons) const
+{
+    Money nonTaxable;
+    Money taxable;
+    for (const OrderLine &line : lines) {
+        nonTaxable += line.nonTaxableAmount();
+        taxable += line.taxableAmount();
+    }
+    return isTaxed(taxBase(nonTaxable, taxable), persons);
+}
+
+BillFigures BillRules::figures(const QList<OrderLine> &lines,
+                               qint64 persons,
+                               Money discountPercent,
+                               Money addOnPercent) const
+{
+    const bool taxed = isTaxed(lines, persons);
+    BillFigures figures;
+    for (const OrderLine &line : lines) {
+        if (!line.hasItem() || !line.quantity || !line.rate)
+            continue;
+        const RowValues values
+            = row(*line.quantity, *line.rate, line.taxable, discountPercent, addOnPercent, taxed);
+        figures.nonTaxable += values.amount;
+        figures.taxable += values.amount1;
+        figures.tax += values.stax;
+        figures.discount += values.disc;
+        figures.addOn += values.addamt;
+    }
+    return figures;
+}
+
 BillRules::RowValues BillRules::row(Money quantity,
                                     Money rate,
                                     bool taxableItem,

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "BillFigures.h"
 #include "BillSettings.h"
 #include "Money.h"
+#include "OrderLine.h"
+
+#include <QList>
 
 // The bill amount rules: every figure of a bill, on the order panel and in the stored rows.
 //
@@ -11,8 +15,8 @@
 // always computed on N + T.
 //
 // Identities every reader of a stored bill relies on: a row's net amount is
-// amount + amount1 + stax - disc + addamt, a bill's total is the sum over its rows, kept
-// unrounded; only the screen shows the total rounded to a whole number, half to even.
+// amount + amount1 + stax - disc + addamt, a bill's net is the sum over its rows, and the
+// amount charged is that net rounded to a whole number (BillFigures, with the round-off).
 class BillRules
 {
 public:
@@ -40,6 +44,8 @@ public:
     Money taxBase(Money nonTaxable, Money taxable) const;
     // base / persons > threshold; never true for persons below 1.
     bool isTaxed(Money base, qint64 persons) const;
+    // Whether a bill of these lines is taxed.
+    bool isTaxed(const QList<OrderLine> &lines, qint64 persons) const;
 
     // The order panel. With no persons the tax cannot be worked out, so the one shown before
     // stays (previousTax).
@@ -52,6 +58,13 @@ public:
 
     // The shown total when amounts are typed directly.
     static qint64 total(Money nonTaxable, Money taxable, Money tax, Money discount, Money addOn);
+
+    // The figures of a bill of these lines (those with an item, a quantity and a rate), as it
+    // will be stored: the sums of its rows.
+    BillFigures figures(const QList<OrderLine> &lines,
+                        qint64 persons,
+                        Money discountPercent,
+                        Money addOnPercent) const;
 
     // One stored row. billTaxed is isTaxed() of the whole bill.
     RowValues row(Money quantity,

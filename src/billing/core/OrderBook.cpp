@@ -1,5 +1,6 @@
 #include "OrderBook.h"
 
+#include "BillStore.h"
 #include "OrderRanges.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
@@ -90,22 +91,8 @@ qint64 OrderBook::proposedBillNumber() const
 {
     // A number typed beyond the range long ago must not push every proposal out of it.
     const qint64 highest = OrderRanges::billNumber().highest.roundedWhole();
-    const qint64 next = nextBillNumber(m_db, highest);
+    const qint64 next = BillStore(m_db).nextNumber(highest);
     return next <= highest ? next : 0;
-}
-
-qint64 OrderBook::nextBillNumber(const QSqlDatabase &db, qint64 highest)
-{
-    // A deleted bill keeps its number: in the reports of deleted bills and of the day's sale,
-    // two bills under one number would be two different bills.
-    return Sql::scalar(db,
-                       QStringLiteral("SELECT coalesce(max(number), 0) + 1 FROM ("
-                                      "SELECT max(billno) AS number FROM bill "
-                                      "WHERE billno BETWEEN 1 AND ? "
-                                      "UNION ALL SELECT max(billno) FROM delbill "
-                                      "WHERE billno BETWEEN 1 AND ?)"),
-                       {highest, highest})
-        .toLongLong();
 }
 
 bool OrderBook::isOccupied(qint64 tableCode) const

@@ -34,9 +34,6 @@ public:
     // The highest bill number plus one, deleted bills counted; 1 for the first bill, 0 when the
     // highest is at the top of the range already (the cashier then types one).
     qint64 proposedBillNumber() const;
-    // The highest bill number up to highest, of a bill or a deleted bill, plus one.
-    static qint64 nextBillNumber(const QSqlDatabase &db,
-                                 qint64 highest = std::numeric_limits<qint64>::max());
     bool isOccupied(qint64 tableCode) const;
     // Marks a free table occupied with its persons and opening time; false (and nothing
     // written) when it is occupied already, by another counter for instance.

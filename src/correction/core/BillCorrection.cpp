@@ -2,6 +2,7 @@
 
 #include "BillRules.h"
 #include "BillSnapshot.h"
+#include "BillStore.h"
 #include "Clock.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
@@ -50,7 +51,7 @@ BillCorrection::BillCorrection(const QSqlDatabase &db, const QString &userId)
     , m_userId(userId)
 {}
 
-QVariantList BillCorrection::stamp() const
+AuditStamp BillCorrection::stamp() const
 {
     return {m_userId,
             Clock::today().toString(Qt::ISODate),
@@ -101,14 +102,7 @@ StoredBill BillCorrection::startEdit(qint64 billNo)
         transaction.commit();
         return bill;
     }
-    Sql::exec(m_db,
-              QStringLiteral(
-                  "INSERT INTO modibill (billno, bdate, persons, tabno, customer, ref, "
-                  "item, qty, rate, amount, amount1, stax, disc, discper, addamt, addper, "
-                  "[user], ddate, dtime) SELECT billno, bdate, persons, tabno, customer, "
-                  "ref, item, qty, rate, amount, amount1, stax, disc, discper, addamt, "
-                  "addper, ?, ?, ? FROM bill WHERE billno = ? ORDER BY bcode"),
-              stamp() << billNo);
+    BillStore(m_db).copyBeforeCorrection(billNo, stamp());
     // The edit starts from the bill as stored, which another counter may have changed since
     // the snapshot was taken.
     BillSnapshot(m_db).refreshBill(billNo);
@@ -152,51 +146,22 @@ void BillCorrection::write(const CorrectedBill &bill,
             items.at(i).rate);
     const bool taxed = rules.isTaxed(rules.taxBase(nonTaxable, taxable), header.persons);
 
+    QList<BillStore::Line> lines;
     for (qsizetype i = 0; i < bill.lines.size(); ++i) {
         const CorrectedBill::Line &line = bill.lines.at(i);
         const CatalogueItem &item = items.at(i);
-        const BillRules::RowValues values = rules.row(line.quantity,
-                                                      item.rate,
-                                                      item.taxable,
-                                                      header.discountPercent,
-                                                      header.addOnPercent,
-                                                      taxed);
-        const QVariantList row = {header.billNo,
-                                  header.date,
-                                  header.persons,
-                                  header.customer,
-                                  header.table,
-                                  item.code,
-                                  line.quantity.toDouble(),
-                                  item.rate.toDouble(),
-                                  values.amount.toDouble(),
-                                  values.amount1.toDouble(),
-                                  header.discountPercent.toDouble(),
-                                  values.disc.toDouble(),
-                                  header.addOnPercent.toDouble(),
-                                  values.addamt.toDouble(),
-                                  header.time,
-                                  values.stax.toDouble(),
-                                  header.reference,
-                                  header.tableTime,
-                                  header.kotNo};
-        if (line.lineCode != 0)
-            Sql::exec(m_db,
-                      QStringLiteral("UPDATE bill SET billno = ?, bdate = ?, persons = ?, "
-                                     "customer = ?, tabno = ?, item = ?, qty = ?, rate = ?, "
-                                     "amount = ?, amount1 = ?, discper = ?, disc = ?, addper = ?, "
-                                     "addamt = ?, btime = ?, PostedStayra = 0, stax = ?, ref1 = ?, "
-                                     "ttime = ?, KOTNo = ? WHERE bcode = ?"),
-                      QVariantList(row) << line.lineCode);
-        else
-            Sql::exec(m_db,
-                      QStringLiteral("INSERT INTO bill (billno, bdate, persons, customer, tabno, "
-                                     "item, qty, rate, amount, amount1, discper, disc, addper, "
-                                     "addamt, btime, PostedStayra, stax, ref1, ttime, KOTNo, ref) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, "
-                                     "?, ?, ?, '')"),
-                      row);
+        lines.append({line.lineCode,
+                      item.code,
+                      line.quantity,
+                      item.rate,
+                      rules.row(line.quantity,
+                                item.rate,
+                                item.taxable,
+                                header.discountPercent,
+                                header.addOnPercent,
+                                taxed)});
     }
+    BillStore(m_db).rewrite(header, lines);
 }
 
 BillCorrection::UpdateOutcome BillCorrection::update(const BillEdit &edit,
@@ -256,14 +221,7 @@ BillCorrection::LineDeletion BillCorrection::deleteLine(StoredBill &base, qint64
             .toLongLong()
         < 2)
         return LineDeletion::LastLine;
-    Sql::exec(m_db,
-              QStringLiteral(
-                  "INSERT INTO delbill (bcode, billno, bdate, persons, tabno, item, qty, "
-                  "rate, amount, amount1, [user], ddate, dtime) SELECT bcode, billno, "
-                  "bdate, persons, tabno, item, qty, rate, amount, amount1, ?, ?, ? "
-                  "FROM bill WHERE bcode = ? AND billno = ?"),
-              stamp() + where);
-    Sql::exec(m_db, QStringLiteral("DELETE FROM bill WHERE bcode = ? AND billno = ?"), where);
+    BillStore(m_db).deleteLine(lineCode, billNo, stamp());
     BillSnapshot(m_db).refreshBill(billNo);
     transaction.commit();
 
@@ -288,15 +246,7 @@ BillCorrection::BillDeletion BillCorrection::deleteBill(qint64 billNo)
     // Read again here: the hotel may have taken the bill over since it was shown.
     if (posted.toLongLong() != 0)
         return BillDeletion::Posted;
-    Sql::exec(m_db,
-              QStringLiteral(
-                  "INSERT INTO delbill (bcode, billno, bdate, persons, tabno, item, qty, "
-                  "rate, amount, amount1, stax, disc, discper, addamt, addper, [user], "
-                  "ddate, dtime) SELECT bcode, billno, bdate, persons, tabno, item, qty, "
-                  "rate, amount, amount1, stax, disc, discper, addamt, addper, ?, ?, ? "
-                  "FROM bill WHERE billno = ? ORDER BY bcode"),
-              stamp() << billNo);
-    Sql::exec(m_db, QStringLiteral("DELETE FROM bill WHERE billno = ?"), {billNo});
+    BillStore(m_db).deleteBill(billNo, stamp());
     BillSnapshot(m_db).refreshBill(billNo);
     transaction.commit();
     return BillDeletion::Deleted;

@@ -3,6 +3,7 @@
 #include "BillEdit.h"
 #include "BillEditCheck.h"
 #include "BillSettings.h"
+#include "BillStore.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -56,7 +57,7 @@ public:
     BillDeletion deleteBill(qint64 billNo);
 
 private:
-    QVariantList stamp() const;
+    AuditStamp stamp() const;
     std::optional<BillRefusal> price(const CorrectedBill &bill, QList<CatalogueItem> &items) const;
     void write(const CorrectedBill &bill,
                const QList<CatalogueItem> &items,

@@ -141,16 +141,8 @@ void BillSnapshot::applyChanges()
 
 QList<qint64> BillSnapshot::conflictingBills(bool changedOnly) const
 {
-    const QString where = changedOnly ? changedBills : QStringLiteral("billno IS NOT NULL");
-    QSqlQuery query = Sql::exec(m_db,
-                                QStringLiteral("SELECT billno FROM (SELECT DISTINCT %1 FROM bill "
-                                               "WHERE %2) AS headers GROUP BY billno "
-                                               "HAVING count(*) > 1 ORDER BY billno")
-                                    .arg(headerColumns, where));
-    QList<qint64> numbers;
-    while (query.next())
-        numbers << query.value(0).toLongLong();
-    return numbers;
+    return changedOnly ? BillHeader::numbersWithSeveralHeaders(m_db, changedBills)
+                       : BillHeader::numbersWithSeveralHeaders(m_db);
 }
 
 void BillSnapshot::refreshBill(qint64 billNo)

@@ -1,5 +1,6 @@
 #include "TallyBills.h"
 
+#include "BillStore.h"
 #include "Sql.h"
 #include "TallyIdentity.h"
 
@@ -87,7 +88,7 @@ QList<TallyVoucher> TallyBills::vouchers(qint64 billNo) const
 
 void TallyBills::markPosted(qint64 billNo) const
 {
-    Sql::exec(m_db, QStringLiteral("UPDATE bill SET posted = 1 WHERE billno = ?"), {billNo});
+    BillStore(m_db).markPosted(billNo);
 }
 
 QStringList TallyBills::partyNames() const

@@ -8,7 +8,7 @@
 // Failures throw DbError and leave the file as it was.
 namespace Schema {
 
-constexpr int CompanyVersion = 3;
+constexpr int CompanyVersion = 4;
 constexpr int DirectoryVersion = 1;
 
 void ensureCompany(const QSqlDatabase &db);
@@ -18,9 +18,5 @@ void ensureDirectory(const QSqlDatabase &db);
 
 // Puts the sample restaurant (groups, items, tables, customers) into a new data file.
 void addDemoData(const QSqlDatabase &db);
-
-// Makes the header values of every line of one bill number agree with its first line, so that
-// each bill number has one header again. Returns the number of lines changed.
-int RectifyREBILLError(const QSqlDatabase &db);
 
 } // namespace Schema

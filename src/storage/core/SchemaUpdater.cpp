@@ -73,6 +73,22 @@ void SchemaUpdater::addMissingColumns(const QSqlDatabase &db,
     }
 }
 
+void SchemaUpdater::replaceChangedView(const QSqlDatabase &db,
+                                       const QString &name,
+                                       const QString &definition)
+{
+    // A view holds no data: one of an older version is put in the current one's place.
+    const QString stored = Sql::scalar(db,
+                                       QStringLiteral("SELECT sql FROM sqlite_master WHERE type "
+                                                      "= 'view' AND lower(name) = lower(?)"),
+                                       {name})
+                               .toString();
+    if (stored == definition)
+        return;
+    Sql::exec(db, QStringLiteral("DROP VIEW %1").arg(quoted(name)));
+    Sql::exec(db, definition);
+}
+
 void SchemaUpdater::bringUpToDate(const QSqlDatabase &db) const
 {
     if (SqlDialect::schemaVersion(db) >= m_version)
@@ -92,10 +108,13 @@ void SchemaUpdater::bringUpToDate(const QSqlDatabase &db) const
     while (objects.next()) {
         const QString type = objects.value(0).toString();
         const QString name = objects.value(1).toString();
+        const QString definition = objects.value(2).toString();
         if (!SqlDialect::objectNames(db, type).contains(name.toLower()))
-            Sql::exec(db, objects.value(2).toString());
+            Sql::exec(db, definition);
         else if (type == QLatin1String("table"))
             addMissingColumns(db, referenceDb, name);
+        else if (type == QLatin1String("view"))
+            replaceChangedView(db, name, definition);
     }
     if (!m_rows.isEmpty())
         Sql::execScript(db, readResourceText(m_rows));

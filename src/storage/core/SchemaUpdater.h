@@ -17,6 +17,9 @@ private:
     static void addMissingColumns(const QSqlDatabase &db,
                                   const QSqlDatabase &reference,
                                   const QString &table);
+    static void replaceChangedView(const QSqlDatabase &db,
+                                   const QString &name,
+                                   const QString &definition);
 
     QString m_definitions;
     QString m_rows;

@@ -2,6 +2,8 @@
 
 #include "Money.h"
 
+#include <QList>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -28,6 +30,11 @@ struct BillHeader
     // From a row whose first twelve columns (from first) are columns().
     static BillHeader fromRow(const QSqlQuery &row, int first = 0);
     QVariantList values() const;
+
+    // The bill numbers whose lines (those the condition on bill selects) hold more than one
+    // header: two bills under one number, or a correction cut short.
+    static QList<qint64> numbersWithSeveralHeaders(
+        const QSqlDatabase &db, const QString &condition = QStringLiteral("billno IS NOT NULL"));
 
     bool operator==(const BillHeader &) const = default;
 };

@@ -1,5 +1,7 @@
 #include "BillHeader.h"
 
+#include "Sql.h"
+
 #include <QVariant>
 
 QString BillHeader::columns()
@@ -41,4 +43,17 @@ QVariantList BillHeader::values() const
             reference,
             kotNo,
             postedStayra ? 1 : 0};
+}
+
+QList<qint64> BillHeader::numbersWithSeveralHeaders(const QSqlDatabase &db, const QString &condition)
+{
+    QSqlQuery query = Sql::exec(db,
+                                QStringLiteral("SELECT billno FROM (SELECT DISTINCT %1 FROM bill "
+                                               "WHERE %2) AS headers GROUP BY billno "
+                                               "HAVING count(*) > 1 ORDER BY billno")
+                                    .arg(columns(), condition));
+    QList<qint64> numbers;
+    while (query.next())
+        numbers << query.value(0).toLongLong();
+    return numbers;
 }

@@ -1,8 +1,7 @@
 #include "RectifyREBILLError.h"
 
 #include "BillHeader.h"
-#include "BillSnapshot.h"
-#include "OrderBook.h"
+#include "BillStore.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
 
@@ -59,13 +58,7 @@ void alignHeaders(const QSqlDatabase &db, qint64 number)
                                                      "FROM bill WHERE billno = ?"),
                                       {number})
                               .toBool();
-    QVariantList values = header.values().mid(1);
-    values << number;
-    Sql::exec(db,
-              QStringLiteral("UPDATE bill SET bdate = ?, persons = ?, tabno = ?, customer = ?, "
-                             "discper = ?, addper = ?, btime = ?, ttime = ?, ref1 = ?, KOTNo = ?, "
-                             "PostedStayra = ? WHERE billno = ?"),
-              values);
+    BillStore(db).alignHeader(header);
 }
 
 } // namespace
@@ -73,18 +66,16 @@ void alignHeaders(const QSqlDatabase &db, qint64 number)
 QList<BillRenumbering> RectifyREBILLError(const QSqlDatabase &db)
 {
     TransactionGuard transaction(db);
-    const QList<qint64> numbers = BillSnapshot(db).conflictingBills();
-    qint64 next = OrderBook::nextBillNumber(db);
+    const QList<qint64> numbers = BillHeader::numbersWithSeveralHeaders(db);
+    BillStore store(db);
+    qint64 next = store.nextNumber();
     QList<BillRenumbering> renumbered;
     QList<qint64> repaired;
     for (const qint64 number : numbers) {
         const QList<QList<qint64>> bills = billsUnder(db, number);
         repaired << number;
         for (qsizetype b = 1; b < bills.size(); ++b) {
-            for (const qint64 line : bills.at(b))
-                Sql::exec(db,
-                          QStringLiteral("UPDATE bill SET billno = ? WHERE bcode = ?"),
-                          {next, line});
+            store.moveLines(bills.at(b), number, next);
             renumbered.append({number, next});
             repaired << next++;
         }

@@ -18,6 +18,8 @@ private slots:
     void panelAndRows_data();
     void panelAndRows();
     void noPersonsKeepsTheTaxShown();
+    void figuresAddUpToTheAmountCharged_data();
+    void figuresAddUpToTheAmountCharged();
     void settingsAreReadWhenAsked();
 };
 
@@ -135,6 +137,93 @@ void TestBillRules::settingsAreReadWhenAsked()
     QVERIFY(!settings.referenceRequired);
     QCOMPARE(BillRules::total(m("372"), m("0.5"), Money(), Money(), Money()), qint64(372));
     QCOMPARE(BillRules::total(m("373"), m("0.5"), Money(), Money(), Money()), qint64(374));
+}
+
+// The awkward bills: what the panel, the printed bill, the reports and the exports all take as
+// the bill's amount is the net rounded to a whole number, and the round-off makes the figures
+// as shown (two places) add up to it. Tax 5 % above 100 a head.
+void TestBillRules::figuresAddUpToTheAmountCharged_data()
+{
+    QTest::addColumn<QString>("lines"); // quantity x rate, "t" for a taxable item
+    QTest::addColumn<qint64>("persons");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("addOn");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("charged");
+    QTest::addColumn<QString>("roundOff");
+
+    // 1.003 x 101.19 = 101.4936, add-on 0.0055: the panel once showed 102 for it.
+    QTest::addRow("fractional quantity, a tiny add-on") << "1.003x101.19" << qint64(1) << "0"
+                                                        << "0.0054"
+                                                        << "101.4991"
+                                                        << "101"
+                                                        << "-0.50";
+    QTest::addRow("a net on the half goes to the even whole: down") << "1x286.5" << qint64(3) << "0"
+                                                                    << "0"
+                                                                    << "286.5000"
+                                                                    << "286"
+                                                                    << "-0.50";
+    QTest::addRow("a net on the half goes to the even whole: up") << "1x287.5" << qint64(3) << "0"
+                                                                  << "0"
+                                                                  << "287.5000"
+                                                                  << "288"
+                                                                  << "0.50";
+    // 1.5 x 33.33 = 49.995, shown as 50.00 (half to even), charged 50.
+    QTest::addRow("a figure ending in a half cent") << "1.5x33.33" << qint64(1) << "0"
+                                                    << "0"
+                                                    << "49.9950"
+                                                    << "50"
+                                                    << "0.00";
+    QTest::addRow("per-person tax, discount and add-on together")
+        << "1x300t,1x100" << qint64(2) << "10"
+        << "2.5"
+        << "383.0000"
+        << "383"
+        << "0.00";
+    QTest::addRow("a line without tax on a taxed bill") << "3x33.35t,1x19.99" << qint64(1) << "7.5"
+                                                        << "0"
+                                                        << "115.5893"
+                                                        << "116"
+                                                        << "0.41";
+    QTest::addRow("the credit bill that was owed 286.98 and charged 287")
+        << "1x286.975" << qint64(1) << "0"
+        << "0"
+        << "286.9750"
+        << "287"
+        << "0.02";
+}
+
+void TestBillRules::figuresAddUpToTheAmountCharged()
+{
+    QFETCH(QString, lines);
+    QFETCH(qint64, persons);
+    QFETCH(QString, discount);
+    QFETCH(QString, addOn);
+    BillSettings settings;
+    settings.taxRate = m("5");
+    settings.perPerson = 100;
+    QList<OrderLine> order;
+    for (const QString &text : lines.split(u',')) {
+        OrderLine line;
+        line.itemCode = order.size() + 1;
+        line.taxable = text.endsWith(u't');
+        line.quantity = Money::fromText(text.section(u'x', 0, 0));
+        line.rate = Money::fromText(text.section(u'x', 1));
+        line.amount = line.quantity->times(*line.rate);
+        order << line;
+    }
+    const BillFigures bill = BillRules(settings).figures(order,
+                                                         persons,
+                                                         Money::fromText(discount),
+                                                         Money::fromText(addOn));
+    QTEST(bill.net().format(4), "net");
+    QTEST(bill.charged().format(0), "charged");
+    QTEST(bill.roundOff().format(2), "roundOff");
+    // The figures as shown and the round-off add up to the amount charged, to the cent.
+    QCOMPARE(BillFigures::shown(bill.gross()) + BillFigures::shown(bill.tax)
+                 - BillFigures::shown(bill.discount) + BillFigures::shown(bill.addOn)
+                 + bill.roundOff(),
+             bill.charged());
 }
 
 QTEST_GUILESS_MAIN(TestBillRules)

@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-// A bill as the bill record set gives it: two items, one of them at two rates.
+// A bill as the bill record set gives it: two items, one of them at two rates, and the bill's
+// figures on every row.
 inline std::shared_ptr<MemoryRows> sampleBill(qint64 billNo = 4711)
 {
     const QStringList columns = {"CompanyName",
@@ -37,7 +38,13 @@ inline std::shared_ptr<MemoryRows> sampleBill(qint64 billNo = 4711)
                                  "ref1",
                                  "KOTNo",
                                  "KOTLabel",
-                                 "CustomerLines"};
+                                 "CustomerLines",
+                                 "BillGross",
+                                 "BillTax",
+                                 "BillDiscount",
+                                 "BillAddOn",
+                                 "BillRoundOff",
+                                 "BillCharged"};
     auto rows = std::make_shared<MemoryRows>(columns);
     const auto line = [&](const QString &item, double qty, double rate, double stax, double disc) {
         rows->append({"Hotel Blue Lotus",
@@ -70,7 +77,13 @@ inline std::shared_ptr<MemoryRows> sampleBill(qint64 billNo = 4711)
                       "",
                       17,
                       "KOT 17",
-                      ""});
+                      "",
+                      225.0,
+                      11.25,
+                      22.5,
+                      6.0,
+                      0.25,
+                      220.0});
     };
     line("Masala Dosa", 2, 60, 6.0, 12.0);   // 120.00
     line("Filter Coffee", 3, 25, 3.75, 7.5); // 75.00

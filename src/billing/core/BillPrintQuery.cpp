@@ -1,5 +1,6 @@
 #include "BillPrintQuery.h"
 
+#include "BillStore.h"
 #include "MemoryRows.h"
 #include "Sql.h"
 
@@ -70,6 +71,18 @@ std::shared_ptr<MemoryRows> printRows(const QSqlDatabase &db,
     for (int column = 0; column < record.count(); ++column)
         columns << record.fieldName(column);
     columns << QStringLiteral("KOTLabel") << QStringLiteral("CustomerLines");
+    // The bill's figures as the billing library defines them, on every row: the printed total
+    // is the amount charged, and the printed lines add up to it with the round-off.
+    columns << QStringLiteral("BillGross") << QStringLiteral("BillTax")
+            << QStringLiteral("BillDiscount") << QStringLiteral("BillAddOn")
+            << QStringLiteral("BillRoundOff") << QStringLiteral("BillCharged");
+    const BillFigures bill = BillStore(db).figures(billNumber);
+    const QVariantList figures = {BillFigures::shown(bill.gross()).toDouble(),
+                                  BillFigures::shown(bill.tax).toDouble(),
+                                  BillFigures::shown(bill.discount).toDouble(),
+                                  BillFigures::shown(bill.addOn).toDouble(),
+                                  bill.roundOff().toDouble(),
+                                  bill.charged().toDouble()};
     auto printed = std::make_shared<MemoryRows>(columns);
     while (query.next()) {
         QVariantList row;
@@ -77,7 +90,7 @@ std::shared_ptr<MemoryRows> printRows(const QSqlDatabase &db,
             row << query.value(column);
         const QString kot = query.value(QStringLiteral("KOTNo")).toString().trimmed();
         row << (kot.isEmpty() ? QString() : QStringLiteral("KOT %1").arg(kot))
-            << customerLines(query);
+            << customerLines(query) << figures;
         printed->append(row);
     }
     return printed;

@@ -27,7 +27,9 @@ QSqlQuery rows(const QSqlDatabase &db, const Company &company, qint64 billNumber
 // The rows for the bill's layout: those above and two columns made from them, so that the
 // guest's bill shows no empty block: KOTLabel ("KOT 12", empty without a KOT number) and
 // CustomerLines (for a credit bill the customer's name, address and phone on lines of their
-// own, then the guest's name typed at the counter; empty lines left out). Throws DbError.
+// own, then the guest's name typed at the counter; empty lines left out), and the bill's
+// figures (BillGross, BillTax, BillDiscount, BillAddOn, BillRoundOff and BillCharged, the amount
+// charged). Throws DbError.
 std::shared_ptr<MemoryRows> printRows(const QSqlDatabase &db,
                                       const Company &company,
                                       qint64 billNumber);

@@ -278,6 +278,14 @@ Money OrderLinesModel::taxable() const
     return sum;
 }
 
+QList<OrderLine> OrderLinesModel::currentLines() const
+{
+    QList<OrderLine> lines;
+    for (const Row &row : m_rows)
+        lines.append(row.line);
+    return lines;
+}
+
 QList<OrderLine> OrderLinesModel::readLines() const
 {
     QList<OrderLine> lines;

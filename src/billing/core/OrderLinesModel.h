@@ -76,6 +76,8 @@ public:
     Money nonTaxable() const;
     Money taxable() const;
 
+    // The lines as they stand on the screen, the cashier's changes included.
+    QList<OrderLine> currentLines() const;
     QList<OrderLine> readLines() const;
     Changes changes() const;
     bool hasChanges() const { return !changes().isEmpty(); }

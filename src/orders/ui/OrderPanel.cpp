@@ -183,14 +183,26 @@ void OrderPanel::recompute()
         return;
     try {
         const BillRules rules(BillSettings::current());
-        const BillRules::PanelFigures figures = rules.panel(m_lines->nonTaxable(),
-                                                            m_lines->taxable(),
-                                                            Numbers::leadingWhole(m_persons->text()),
-                                                            Money::fromText(
-                                                                m_discountPercent->text()),
-                                                            Money::fromText(m_addPercent->text()),
-                                                            Money::fromText(m_tax->text()));
-        fillAmounts(figures.discount, figures.tax, figures.addOn);
+        const qint64 persons = Numbers::leadingWhole(m_persons->text());
+        const Money discountPercent = Money::fromText(m_discountPercent->text());
+        const Money addOnPercent = Money::fromText(m_addPercent->text());
+        if (persons < 1) {
+            // Without persons the tax cannot be worked out: the one shown stays.
+            const BillRules::PanelFigures figures = rules.panel(m_lines->nonTaxable(),
+                                                                m_lines->taxable(),
+                                                                persons,
+                                                                discountPercent,
+                                                                addOnPercent,
+                                                                Money::fromText(m_tax->text()));
+            fillAmounts(figures.discount, figures.tax, figures.addOn);
+            return;
+        }
+        // The figures of the bill these lines will make, and the amount it will charge.
+        const BillFigures bill = rules.figures(m_lines->currentLines(),
+                                               persons,
+                                               discountPercent,
+                                               addOnPercent);
+        fillAmounts(bill.discount, bill.tax, bill.addOn, bill.charged());
     } catch (const DbError &) {
         showNoFigures(); // a figure beyond any amount: the commands refuse it when pressed
     }
@@ -204,14 +216,20 @@ void OrderPanel::showNoFigures()
     m_settingFigures = false;
 }
 
-void OrderPanel::fillAmounts(const Money &discount, const Money &tax, const Money &addOn)
+void OrderPanel::fillAmounts(const Money &discount,
+                             const Money &tax,
+                             const Money &addOn,
+                             std::optional<Money> charged)
 {
     m_settingFigures = true;
     m_discountAmount->setText(discount.format(2));
     m_tax->setText(tax.format(2));
     m_addAmount->setText(addOn.format(2));
     m_settingFigures = false;
-    recomputeTotal();
+    if (charged)
+        m_total->setText(charged->format(2));
+    else
+        recomputeTotal();
 }
 
 void OrderPanel::recomputeTotal()

@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QSqlDatabase>
 
+#include <optional>
+
 class LineGrid;
 class OrderLinesModel;
 class QCheckBox;
@@ -73,7 +75,12 @@ private:
     void recompute();
     void recomputeTotal();
     void showNoFigures();
-    void fillAmounts(const Money &discount, const Money &tax, const Money &addOn);
+    // The figures shown; the total is the amount charged when it is known, else it is worked
+    // out from the boxes.
+    void fillAmounts(const Money &discount,
+                     const Money &tax,
+                     const Money &addOn,
+                     std::optional<Money> charged = std::nullopt);
     void accountChosen();
     void creditClicked();
     bool applyGuestLookup();

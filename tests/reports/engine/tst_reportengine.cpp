@@ -427,8 +427,8 @@ void TestReportEngine::mailHandsTheFileToXdgEmail()
     qputenv("PATH", oldPath);
 }
 
-// The counter shows 166.00 for 166.50 + 7.91 - 8.32 = 166.09: the bill says the same, and its
-// printed lines add up to it.
+// The counter shows 166.00 for 166.50 + 7.91 - 8.32 = 166.09: the bill prints the figures the
+// billing library gives it, and its printed lines add up to the amount charged.
 void TestReportEngine::billTotalIsTheCountersWithItsRoundOff()
 {
     const std::shared_ptr<MemoryRows> sample = sampleBill();
@@ -444,6 +444,14 @@ void TestReportEngine::billTotalIsTheCountersWithItsRoundOff()
         row[columns.indexOf("stax")] = stax;
         row[columns.indexOf("disc")] = disc;
         row[columns.indexOf("addamt")] = 0.0;
+        const QList<std::pair<const char *, double>> figures = {{"BillGross", 166.5},
+                                                                {"BillTax", 7.91},
+                                                                {"BillDiscount", 8.32},
+                                                                {"BillAddOn", 0.0},
+                                                                {"BillRoundOff", -0.09},
+                                                                {"BillCharged", 166.0}};
+        for (const auto &[name, value] : figures)
+            row[columns.indexOf(name)] = value;
         rows->append(row);
     };
     line(100.25, 4.7625, 5.01);

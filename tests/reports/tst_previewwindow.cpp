@@ -1,4 +1,5 @@
 #include "AppState.h"
+#include "BillStore.h"
 #include "ChildWindow.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
@@ -193,9 +194,10 @@ void TestPreviewWindow::refreshReadsTheDataFileAgain()
     QCOMPARE(column(preview, 0), QStringList({"103", "", ""}));
     Sql::exec(fixture.db,
               "INSERT INTO bill (billno, bdate, btime, persons, customer, tabno, item, qty, rate, "
-              "amount) VALUES (107, '2024-03-05', '22:45:00', 2, 1, 3, 2, 1, 75, 75)");
+              "amount) VALUES (109, '2024-03-05', '22:45:00', 2, 1, 3, 2, 1, 75, 75)");
+    BillStore(fixture.db).settleAll();
     key(preview, Qt::Key_F6);
-    QCOMPARE(column(preview, 0), QStringList({"103", "104", "105", "107", "", ""}));
+    QCOMPARE(column(preview, 0), QStringList({"103", "104", "105", "109", "", ""}));
     QCOMPARE(column(preview, 6).last(), QString("604.00"));
     // A data file that fails: the number, two blanks and the description; the rows stay.
     Sql::exec(fixture.db, "ALTER TABLE tabmast RENAME TO tables_gone");

@@ -246,18 +246,20 @@ void TestReportRows::columnsTheLayoutsRead()
                               "tottax",
                               "totdisc",
                               "totaddamt",
+                              "roundoff",
                               "netamt",
                               "totcredit",
                               "ref1"};
     QCOMPARE(build(fixture, "daily-sale", "")->columnNames(), sale);
     QCOMPARE(build(fixture, "table-bill", "")->columnNames(), sale);
     QCOMPARE(build(fixture, "discount", "")->columnNames(), QStringList(sale) << "discper");
-    QCOMPARE(build(fixture, "debtor", "")->columnNames(), sale.mid(0, 12));
+    QCOMPARE(build(fixture, "debtor", "")->columnNames(), sale.mid(0, 13));
     QCOMPARE(build(fixture, "outstanding", "")->columnNames(),
              QStringList({"billno", "bdate", "btime", "cuname", "totamt", "RCode", "Amount"}));
     QCOMPARE(build(fixture, "daily-sale-modified", "")->columnNames(),
              QStringList(sale.mid(0, 10)) << "Totdisc"
                                           << "totaddamt"
+                                          << "roundoff"
                                           << "netamt"
                                           << "totcredit"
                                           << "user"

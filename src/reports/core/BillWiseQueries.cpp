@@ -70,10 +70,12 @@ QString closeSums(bool withReference, bool withDiscountPercentage)
     return text
            + QStringLiteral(") b JOIN tabmast ON b.tabno = tabmast.tcode "
                             "JOIN customer ON b.customer = customer.cucode "
+                            "JOIN billhead h ON h.billno = b.billno "
                             "ORDER BY b.bdate, b.billno");
 }
 
-const QString BillTotal = QStringLiteral("b.amount + b.amount1 + b.stax - b.disc + b.addamt");
+// The bill's amount is the amount charged, as the billing library stored it.
+const QString BillTotal = QStringLiteral("h.charged");
 
 // billno to totaddamt: the columns every bill-wise sale report starts with.
 QString saleColumns(const QString &customerName)
@@ -85,7 +87,8 @@ QString saleColumns(const QString &customerName)
                             "CASE WHEN b.stax = 0 THEN b.amount + b.amount1 ELSE b.amount END "
                             "AS ntaxamt, "
                             "CASE WHEN b.stax <> 0 THEN b.amount1 ELSE 0 END AS taxamount, "
-                            "b.stax AS tottax, b.totdisc AS totdisc, b.addamt AS totaddamt");
+                            "b.stax AS tottax, b.totdisc AS totdisc, b.addamt AS totaddamt, "
+                            "h.roundoff AS roundoff");
 }
 
 const QString CashOrName = QStringLiteral(
@@ -119,20 +122,17 @@ void addBillsOf(ReportQuery &query, const QString &candidates, const QVariantLis
     const auto sum = [](const char *column) {
         return QStringLiteral("COALESCE(SUM(bill.%1), 0)").arg(QLatin1String(column));
     };
-    query.add(QStringLiteral(
-                  "(SELECT h.billno AS billno, h.bdate AS bdate, h.btime AS btime, "
-                  "h.persons AS persons, h.tabno AS tabno, h.customer AS customer, "
-                  "s.BillAmount AS BillAmount, s.tottax AS tottax, s.Totdisc AS Totdisc, "
-                  "s.totaddamt AS totaddamt "
-                  "FROM (SELECT bill.billno AS billno, MIN(bill.bcode) AS firstline, ")
-                  + SqlDialect::rounded(sum("amount") + u'+' + sum("amount1") + u'+' + sum("stax")
-                                        + u'-' + sum("disc") + u'+' + sum("addamt"))
-                  + QStringLiteral(" AS BillAmount, ") + SqlDialect::rounded(sum("stax"))
-                  + QStringLiteral(" AS tottax, ") + SqlDialect::rounded(sum("disc"))
-                  + QStringLiteral(" AS Totdisc, ") + SqlDialect::rounded(sum("addamt"))
+    query.add(QStringLiteral("(SELECT h.billno AS billno, h.bdate AS bdate, h.btime AS btime, "
+                             "h.persons AS persons, h.tabno AS tabno, h.customer AS customer, "
+                             "c.charged AS BillAmount, s.tottax AS tottax, s.Totdisc AS Totdisc, "
+                             "s.totaddamt AS totaddamt, c.roundoff AS roundoff "
+                             "FROM (SELECT bill.billno AS billno, MIN(bill.bcode) AS firstline, ")
+                  + SqlDialect::rounded(sum("stax")) + QStringLiteral(" AS tottax, ")
+                  + SqlDialect::rounded(sum("disc")) + QStringLiteral(" AS Totdisc, ")
+                  + SqlDialect::rounded(sum("addamt"))
                   + QStringLiteral(" AS totaddamt FROM bill WHERE bill.billno IN (") + candidates
-                  + QStringLiteral(
-                      ") GROUP BY bill.billno) s JOIN bill h ON h.bcode = s.firstline)"),
+                  + QStringLiteral(") GROUP BY bill.billno) s JOIN bill h ON h.bcode = s.firstline "
+                                   "JOIN billhead c ON c.billno = s.billno)"),
               candidateValues);
 }
 
@@ -144,10 +144,13 @@ QString billVersionColumns(const QString &view, const QString &amount, bool pres
                           "%1.persons AS persons, tabmast.tno AS tno, "
                           "CASE WHEN %1.customer = 0 THEN '' ELSE customer.cuname END AS cuname, "
                           "%1.%2 AS totamt, 0 AS ntaxamt, %1.%2 AS taxamount, %1.tottax AS tottax, "
-                          "%1.Totdisc AS Totdisc, %1.totaddamt AS totaddamt, "
+                          "%1.Totdisc AS Totdisc, %1.totaddamt AS totaddamt, %3 AS roundoff, "
                           "CASE WHEN %1.customer = 0 THEN %1.%2 ELSE 0 END AS netamt, "
                           "CASE WHEN %1.customer <> 0 THEN %1.%2 ELSE 0 END AS totcredit, ")
-                          .arg(view, amount);
+                          .arg(view,
+                               amount,
+                               // A version kept by a correction is its rows as they were.
+                               present ? view + QStringLiteral(".roundoff") : QStringLiteral("0"));
     columns += present ? QStringLiteral("'' AS \"user\", '' AS ddate, '' AS dtime")
                        : QStringLiteral("%1.\"user\" AS \"user\", %1.ddate AS ddate, "
                                         "%1.dtime AS dtime")

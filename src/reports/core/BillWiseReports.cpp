@@ -34,7 +34,8 @@ QList<ReportColumn> billColumns()
             text(QStringLiteral("Particulars"), 200)};
 }
 
-// The fourteen columns of Daily Sale's preview, without the hidden "Ref.".
+// The fifteen columns of Daily Sale's preview, without the hidden "Ref.": the amounts from
+// Non-Taxable to Round Off add up to the Bill Amount, the amount charged.
 QList<ReportColumn> saleColumns()
 {
     QList<ReportColumn> columns = billColumns();
@@ -44,6 +45,7 @@ QList<ReportColumn> saleColumns()
                                 "Sales Tax",
                                 "Discount",
                                 "Add.Amt.",
+                                "Round Off",
                                 "Cash",
                                 "Credit"})
         columns.append(amount(QLatin1String(heading)));
@@ -135,7 +137,8 @@ ReportDefinition debtorReport()
     report.titleLine = QStringLiteral("Debtor Report");
     report.inputs.filter = FilterList::customers();
     report.query = BillWiseQueries::debtorReport;
-    report.columns = saleColumns().mid(0, 11) << amount(QStringLiteral("Add.Amt"));
+    report.columns = saleColumns().mid(0, 11)
+                     << amount(QStringLiteral("Add.Amt")) << amount(QStringLiteral("Round Off"));
     report.previewCaption = QStringLiteral("Debtor Report");
     report.windowCaption = QStringLiteral("Debtor Report");
     report.layoutFile = QStringLiteral("crDebtRep.rpt");

@@ -38,9 +38,11 @@ PreviewTotals totalsFor(RowSetKind kind, const QString &caption)
         return {{6, 7}, {6, 7}};
     if (caption == QLatin1String("Deleted Report"))
         return {{4}, {4}};
+    // The bill-wise reports total their amounts, from the Bill Amount to the Credit column (the
+    // Debtor Report's last is the Round Off).
     if (caption == QLatin1String("Debtor Report"))
-        return {fields(5, 11), fields(5, 11)};
-    return {fields(6, 13), fields(5, 13)};
+        return {fields(5, 12), fields(5, 12)};
+    return {fields(6, 14), fields(5, 14)};
 }
 
 DrillDown drillDownFor(RowSetKind kind, const QString &caption)

@@ -297,7 +297,7 @@ void TestExportCli::ledgraCutShortIsNeverHalfPosted()
                                 "GROUP BY vouch_no"),
              QStringList{"SV42|2"});
     QCOMPARE(fixture.ledgraRows("SELECT count(*), sum(amount) FROM trans1 WHERE ref = 10"),
-             QStringList{"5|469"});
+             QStringList{"5|473"});
     QCOMPARE(fixture.ledgraRows("SELECT lastno FROM entype WHERE code = 'S'"), QStringList{"42"});
     QCOMPARE(fixture.rows("SELECT vouch_no, posted FROM LedgraBatch"), QStringList{"SV42|1"});
 }

@@ -68,19 +68,19 @@ void TestLedgraExport::sumsPerDayAndCustomer()
              (QStringList{"P|9|2014-01-02|PV7|4000",
                           "S|10|2014-01-28|SV42|3001",
                           "S|10|2014-01-29|SV42|3001"}));
-    // 28/01: Sharma 100 + 5 + 19.5 = 124.5, kept as 124 (half to even); O'Brien 200 + 10 - 20;
-    // tax 15. 29/01: cash 60 and Café Ünal 80, and no tax line. Customer -1 and the add-on are
-    // left out.
+    // 28/01: Sharma's bills charged 108 (100 + 5 tax + 3 add-on) and 20 (19.5, the half to the
+    // even whole); O'Brien 200 + 10 - 20; tax 15. 29/01: cash 60 and Café Ünal 80, and no tax
+    // line. Customer -1 is left out.
     QCOMPARE(fixture.ledgraRows(lines),
              (QStringList{"9|4001|12|DR",
                           "10|1000|60|DR",
-                          "10|1001|124|DR",
+                          "10|1001|128|DR",
                           "10|1002|190|DR",
                           "10|1003|80|DR",
                           "10|3002|15|CR"}));
     QCOMPARE(fixture.ledgraRows(lastNo), QStringList{"42"});
     QCOMPARE(fixture.rows(work),
-             (QStringList{"2014-01-28|1001|3001|124.5|DR|10|SV42|",
+             (QStringList{"2014-01-28|1001|3001|128|DR|10|SV42|",
                           "2014-01-28|1002|3001|190|DR|10|SV42|",
                           "2014-01-28|3002|3001|15|CR|10|SV42|",
                           "2014-01-29|1000|3001|60|DR|10|SV42|",
@@ -100,7 +100,7 @@ void TestLedgraExport::numbersContinueOverRuns()
     QCOMPARE(fixture.ledgraRows("SELECT recno, COUNT(*) FROM trans GROUP BY recno"),
              (QStringList{"9|1", "10|2", "11|1"}));
     QCOMPARE(fixture.ledgraRows("SELECT ref, SUM(amount) FROM trans1 GROUP BY ref"),
-             (QStringList{"9|12", "10|469", "11|54"}));
+             (QStringList{"9|12", "10|473", "11|54"}));
 }
 
 // A period that shares a day with one exported before is refused, naming the voucher, for as

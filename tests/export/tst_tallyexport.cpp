@@ -80,9 +80,9 @@ void TestTallyExport::billSums()
     QCOMPARE(twoLines.billNo, 102);
     QCOMPARE(twoLines.date, QDate(2014, 1, 28));
     QCOMPARE(twoLines.customerName, QStringLiteral("O'Brien <Ltd>"));
-    QCOMPARE(twoLines.amount.format(), QStringLiteral("200.00"));
-    QCOMPARE(twoLines.tax.format(), QStringLiteral("10.00"));
-    QCOMPARE(twoLines.discount.format(), QStringLiteral("20.00"));
+    QCOMPARE(twoLines.figures.gross().format(), QStringLiteral("200.00"));
+    QCOMPARE(twoLines.figures.tax.format(), QStringLiteral("10.00"));
+    QCOMPARE(twoLines.figures.discount.format(), QStringLiteral("20.00"));
     QCOMPARE(twoLines.total().format(), QStringLiteral("190.00"));
 }
 
@@ -95,6 +95,11 @@ void TestTallyExport::postingOneBill_data()
     QTest::addRow("altered") << "altered" << Accepted << "0 Records Created 1 / Records Altered ";
     QTest::addRow("line error") << "line error" << Refused
                                 << "Voucher totals do not match! Dr: 105.00 Dr Cr: 100.00 Cr";
+    // A ledger of the program's own that Tally lacks: the refusal names the setting.
+    QTest::addRow("the add-on's ledger unknown to Tally")
+        << "no add-on ledger" << Refused
+        << "Ledger 'Service Charge' does not exist! (the ledger Tally/AddOnLedger of orvan.ini "
+           "names: send Export Parties to Tally, or name a ledger it has)";
     QTest::addRow("no counters")
         << "no counters" << Failed
         << "20604 / The answer from Tally does not say how many records were created, altered "
@@ -127,6 +132,8 @@ void TestTallyExport::postingOneBill()
     else if (answer == "line error")
         tally.answerWith(
             FakeTallyServer::lineError("Voucher totals do not match! Dr: 105.00 Dr Cr: 100.00 Cr"));
+    else if (answer == "no add-on ledger")
+        tally.answerWith(FakeTallyServer::lineError("Ledger 'Service Charge' does not exist!"));
     else if (answer == "no counters")
         tally.answerWith("<RESPONSE>TallyPrime Server is Running</RESPONSE>");
     else if (answer == "not XML")
@@ -159,7 +166,9 @@ void TestTallyExport::postingOneBill()
     QCOMPARE(sales.permissions() & QFileDevice::Permissions(0x7077),
              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(request.body, sales.readAll());
-    QVERIFY(request.body.contains("<AMOUNT>-105</AMOUNT>"));
+    // The party owes the whole bill, add-on included: 100 + 5 + 3.
+    QVERIFY(request.body.contains("<AMOUNT>-108</AMOUNT>"));
+    QVERIFY(request.body.contains("<LEDGERNAME>Service Charge</LEDGERNAME>"));
 }
 
 void TestTallyExport::postingTwiceAltersTheVoucher()

@@ -51,16 +51,21 @@ Parsed parse(const QByteArray &message)
     return parsed;
 }
 
-TallyVoucher bill(qint64 billNo, const QString &amount, const QString &tax, const QString &discount)
+TallyVoucher bill(qint64 billNo,
+                  const QString &amount,
+                  const QString &tax,
+                  const QString &discount,
+                  const QString &addOn = "0")
 {
     TallyVoucher voucher;
     voucher.billNo = billNo;
     voucher.remoteId = "Orvan-0000abcd-" + QString::number(billNo);
     voucher.date = QDate(2014, 1, 28);
     voucher.party = "Sharma & Sons";
-    voucher.amount = Money::fromText(amount);
-    voucher.tax = Money::fromText(tax);
-    voucher.discount = Money::fromText(discount);
+    voucher.figures.taxable = Money::fromText(amount);
+    voucher.figures.tax = Money::fromText(tax);
+    voucher.figures.discount = Money::fromText(discount);
+    voucher.figures.addOn = Money::fromText(addOn);
     return voucher;
 }
 
@@ -145,9 +150,21 @@ void TestTallyMessages::salesVoucher_data()
                                                                   "No|Sales|200",
                                                                   "Yes|Discount|-20",
                                                                   "No|Sales Tax|10"};
-    QTest::addRow("no tax, no discount")
+    // The party owes the amount charged: the round-off balances the voucher, a credit or a debit.
+    QTest::addRow("no tax, no discount, rounded up")
         << bill(103, "60.75", "0", "0")
-        << QStringList{"Yes|Sharma & Sons|-60.75", "No|Sales|60.75"};
+        << QStringList{"Yes|Sharma & Sons|-61", "No|Sales|60.75", "No|Round Off|0.25"};
+    QTest::addRow("rounded down") << bill(104, "99.40", "0", "0")
+                                  << QStringList{"Yes|Sharma & Sons|-99",
+                                                 "No|Sales|99.4",
+                                                 "Yes|Round Off|-0.4"};
+    QTest::addRow("the add-on to its own ledger") << bill(105, "100", "5", "10", "2.5")
+                                                  << QStringList{"Yes|Sharma & Sons|-98",
+                                                                 "No|Sales|100",
+                                                                 "Yes|Discount|-10",
+                                                                 "No|Sales Tax|5",
+                                                                 "No|Service Charge|2.5",
+                                                                 "No|Round Off|0.5"};
 }
 
 void TestTallyMessages::salesVoucher()
@@ -187,13 +204,19 @@ void TestTallyMessages::salesLayout()
 void TestTallyMessages::partiesWithAwkwardNames()
 {
     const QStringList names = {"Sharma & Sons", "O'Brien <Ltd>", "Café Ünal"};
-    const QByteArray message = TallyMessages::parties(names);
+    TallyLedgers ledgers;
+    ledgers.roundOff = "Rounding & Co";
+    const QByteArray message = TallyMessages::parties(names, ledgers);
     QVERIFY(message.contains("<NAME>Sharma &amp; Sons</NAME>\r\n"));
     QVERIFY(message.contains("<LEDGER NAME='Sharma &amp; Sons' ACTION='Create'>\r\n"));
     QVERIFY(message.contains("<VATTINNUMBER>Sharma &amp; Sons</VATTINNUMBER>\r\n"));
     QVERIFY(message.contains("<PARENT>Sundry Debtors</PARENT>\r\n"));
     const Parsed parsed = parse(message);
-    QCOMPARE(parsed.ledgerAttributes, names);
+    // The program's own ledgers follow the customers.
+    QCOMPARE(parsed.ledgerAttributes,
+             QStringList(names) << "Service Charge"
+                                << "Rounding & Co");
+    QVERIFY(message.contains("<PARENT>Indirect Expenses</PARENT>\r\n"));
     QCOMPARE(parsed.firstText.value("REPORTNAME"), QStringLiteral("All Masters"));
 }
 

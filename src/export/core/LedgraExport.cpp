@@ -101,18 +101,19 @@ QList<LedgraLine> LedgraExport::sums(const ExportPeriod &period,
                                      qint64 salesAccount,
                                      qint64 taxAccount) const
 {
-    // Bills of customer -1 are not sales; the add-on is not part of the journal. The customer
-    // lines with the tax lines, in the order Ledgra receives them.
+    // Bills of customer -1 are not sales. A customer owes what the bills charged, the add-on
+    // and the round-off included. The customer lines with the tax lines, in the order Ledgra
+    // receives them.
     QSqlQuery query
         = Sql::exec(m_db,
                     QStringLiteral("SELECT tdate, cbaccount, amount, dr_cr FROM ("
-                                   "SELECT bill.bdate AS tdate, customer.LedgraCode AS cbaccount, "
-                                   "SUM(COALESCE(bill.amount, 0) + COALESCE(bill.amount1, 0) "
-                                   "+ COALESCE(bill.stax, 0) - COALESCE(bill.disc, 0)) AS amount, "
-                                   "'DR' AS dr_cr "
-                                   "FROM bill JOIN customer ON bill.customer = customer.cucode "
-                                   "WHERE bill.bdate BETWEEN ? AND ? AND bill.customer <> -1 "
-                                   "GROUP BY bill.bdate, customer.LedgraCode "
+                                   "SELECT b.bdate AS tdate, customer.LedgraCode AS cbaccount, "
+                                   "SUM(h.charged) AS amount, 'DR' AS dr_cr "
+                                   "FROM (SELECT DISTINCT billno, bdate, customer FROM bill "
+                                   "WHERE bdate BETWEEN ? AND ? AND customer <> -1) b "
+                                   "JOIN billhead h ON h.billno = b.billno "
+                                   "JOIN customer ON b.customer = customer.cucode "
+                                   "GROUP BY b.bdate, customer.LedgraCode "
                                    "UNION ALL SELECT bill.bdate, ?, SUM(bill.stax), 'CR' FROM bill "
                                    "WHERE bill.bdate BETWEEN ? AND ? AND bill.stax <> 0 "
                                    "AND bill.customer <> -1 GROUP BY bill.bdate) "

@@ -17,7 +17,7 @@ struct LedgraSettings
 };
 
 // Writes the sales of a period as journal rows into Ledgra's data file: per day and customer
-// account the bills' amounts with tax less discount (debits), per day the tax (credits), all
+// account what the bills charged (debits), per day the tax (credits), all
 // under the next record and voucher numbers (every row belongs to the one sales account, so
 // one export is one voucher) in Ledgra's trans and trans1, and the 'S' voucher counter in
 // entype moved on. Ledgra's file takes all of it in one transaction or none of it; the company

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Money.h"
+#include "BillFigures.h"
 
 #include <QDate>
 #include <QString>
@@ -11,10 +11,9 @@ struct TallyBill
     qint64 billNo = 0;
     QDate date;
     QString customerName;
-    Money amount; // amount + amount1
-    Money tax;
-    Money discount;
+    BillFigures figures;
     bool posted = false; // every line carries the posted mark
 
-    Money total() const { return amount + tax - discount; }
+    // What the party owes: the amount charged.
+    Money total() const { return figures.charged(); }
 };

@@ -11,9 +11,10 @@ namespace {
 // One row per bill. A bill counts as posted when every line carries the mark, so a bill is
 // never split in two by lines that differ in it.
 const QString billSums = QStringLiteral(
-    "SELECT bill.billno, bill.bdate, customer.cuname, "
-    "SUM(COALESCE(bill.amount, 0) + COALESCE(bill.amount1, 0)), SUM(COALESCE(bill.stax, 0)), "
-    "SUM(COALESCE(bill.disc, 0)), MIN(CASE WHEN COALESCE(bill.posted, 0) = 0 THEN 0 ELSE 1 END) "
+    "SELECT bill.billno, bill.bdate, customer.cuname, SUM(COALESCE(bill.amount, 0)), "
+    "SUM(COALESCE(bill.amount1, 0)), SUM(COALESCE(bill.stax, 0)), SUM(COALESCE(bill.disc, 0)), "
+    "SUM(COALESCE(bill.addamt, 0)), "
+    "MIN(CASE WHEN COALESCE(bill.posted, 0) = 0 THEN 0 ELSE 1 END) "
     "FROM bill JOIN customer ON bill.customer = customer.cucode ");
 const QString billGroups = QStringLiteral(
     " GROUP BY bill.billno, bill.bdate, customer.cuname, bill.customer ");
@@ -29,10 +30,12 @@ TallyBill readBill(const QSqlQuery &query)
     bill.billNo = query.value(0).toLongLong();
     bill.date = QDate::fromString(query.value(1).toString(), Qt::ISODate);
     bill.customerName = query.value(2).toString();
-    bill.amount = money(query.value(3));
-    bill.tax = money(query.value(4));
-    bill.discount = money(query.value(5));
-    bill.posted = query.value(6).toInt() != 0;
+    bill.figures.nonTaxable = money(query.value(3));
+    bill.figures.taxable = money(query.value(4));
+    bill.figures.tax = money(query.value(5));
+    bill.figures.discount = money(query.value(6));
+    bill.figures.addOn = money(query.value(7));
+    bill.posted = query.value(8).toInt() != 0;
     return bill;
 }
 
@@ -69,6 +72,7 @@ QList<TallyVoucher> TallyBills::vouchers(qint64 billNo) const
                                 {billNo});
     QList<TallyVoucher> vouchers;
     std::optional<TallyIdentity> identity;
+    const TallyLedgers ledgers = TallyLedgers::read();
     while (query.next()) {
         const TallyBill bill = readBill(query);
         if (!identity)
@@ -78,9 +82,8 @@ QList<TallyVoucher> TallyBills::vouchers(qint64 billNo) const
         voucher.remoteId = identity->voucherId(bill.billNo, int(vouchers.size()));
         voucher.date = bill.date;
         voucher.party = bill.customerName;
-        voucher.amount = bill.amount;
-        voucher.tax = bill.tax;
-        voucher.discount = bill.discount;
+        voucher.figures = bill.figures;
+        voucher.ledgers = ledgers;
         vouchers.append(voucher);
     }
     return vouchers;

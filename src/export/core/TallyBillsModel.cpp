@@ -33,11 +33,11 @@ QString cellText(const TallyBill &bill, TallyBillsModel::Column column)
     case TallyBillsModel::CustomerColumn:
         return bill.customerName;
     case TallyBillsModel::AmountColumn:
-        return bill.amount.format(2);
+        return BillFigures::shown(bill.figures.gross()).format(2);
     case TallyBillsModel::TaxColumn:
-        return bill.tax.format(3);
+        return bill.figures.tax.format(3);
     case TallyBillsModel::DiscountColumn:
-        return bill.discount.format(2);
+        return BillFigures::shown(bill.figures.discount).format(2);
     case TallyBillsModel::TotalColumn:
         return bill.total().format(2);
     case TallyBillsModel::ColumnCount:

@@ -46,7 +46,7 @@ QList<TallyBill> TallyExport::listBills(const ExportPeriod &period, bool withPos
 QString TallyExport::writeParties() const
 {
     const QString path = partyFile();
-    writeFile(path, TallyMessages::parties(TallyBills(m_db).partyNames()));
+    writeFile(path, TallyMessages::parties(TallyBills(m_db).partyNames(), TallyLedgers::read()));
     return path;
 }
 
@@ -87,9 +87,15 @@ TallyPost TallyExport::PostBillToTally(qint64 billNo)
                                      .arg(billNo));
     const QString path = salesFile();
     writeFile(path, TallyMessages::sales(vouchers));
-    const TallyPost post = postFile(path);
-    if (!post.accepted())
+    TallyPost post = postFile(path);
+    if (!post.accepted()) {
+        const QString setting = vouchers.first().ledgers.settingNaming(post.message);
+        if (!setting.isEmpty())
+            post.message += QStringLiteral(" (the ledger %1 of orvan.ini names: send Export "
+                                           "Parties to Tally, or name a ledger it has)")
+                                .arg(setting);
         return post;
+    }
     try {
         bills.markPosted(billNo);
     } catch (const DbError &error) {

@@ -83,6 +83,17 @@ void party(Lines &lines, const QString &name)
           << QStringLiteral("</TALLYMESSAGE>");
 }
 
+void ledger(Lines &lines, const QString &name, const QString &group)
+{
+    const QString n = EscapeAmpersands(name);
+    lines << QStringLiteral("<TALLYMESSAGE xmlns:UDF='TallyUDF'>")
+          << QStringLiteral("<LEDGER NAME='") + n + QStringLiteral("' ACTION='Create'>")
+          << QStringLiteral("<NAME.LIST>") << element(QStringLiteral("NAME"), n)
+          << QStringLiteral("</NAME.LIST>") << element(QStringLiteral("PARENT"), group)
+          << element(QStringLiteral("AFFECTSSTOCK"), QStringLiteral("No"))
+          << QStringLiteral("</LEDGER>") << QStringLiteral("</TALLYMESSAGE>");
+}
+
 QString yesNo(bool yes)
 {
     return element(QStringLiteral("ISDEEMEDPOSITIVE"),
@@ -101,6 +112,13 @@ void entry(Lines &lines, bool deemedPositive, const QString &ledger, Money value
     lines << element(QStringLiteral("LEDGERNAME"), name)
           << element(QStringLiteral("AMOUNT"), amount(value))
           << QStringLiteral("</ALLLEDGERENTRIES.LIST>");
+}
+
+// A credit, or a debit when the value is below zero (deemed positive, negative amount).
+void creditOrDebit(Lines &lines, const QString &ledger, Money value)
+{
+    if (!value.isZero())
+        entry(lines, value < Money(), ledger, value, false);
 }
 
 void voucher(Lines &lines, const TallyVoucher &bill)
@@ -135,23 +153,30 @@ void voucher(Lines &lines, const TallyVoucher &bill)
           << QStringLiteral("<BILLCREDITPERIOD/>") << element(QStringLiteral("AMOUNT"), amount(a))
           << QStringLiteral("</BILLALLOCATIONS.LIST>")
           << QStringLiteral("</ALLLEDGERENTRIES.LIST>");
-    entry(lines, false, bill.salesLedger, bill.amount, false);
+    // The figures as the bill shows them; the round-off makes them add up to what is owed.
+    const BillFigures &figures = bill.figures;
+    entry(lines, false, bill.ledgers.sales, BillFigures::shown(figures.gross()), false);
     // The discount is a debit like the party's, so that the voucher's debits equal its credits.
-    if (!bill.discount.isZero())
-        entry(lines, true, bill.discountLedger, -bill.discount, false);
-    if (!bill.tax.isZero())
-        entry(lines, false, bill.taxLedger, bill.tax, true);
+    if (!figures.discount.isZero())
+        entry(lines, true, bill.ledgers.discount, -BillFigures::shown(figures.discount), false);
+    if (!figures.tax.isZero())
+        entry(lines, false, bill.ledgers.tax, BillFigures::shown(figures.tax), true);
+    creditOrDebit(lines, bill.ledgers.addOn, BillFigures::shown(figures.addOn));
+    creditOrDebit(lines, bill.ledgers.roundOff, figures.roundOff());
     lines << QStringLiteral("</VOUCHER>") << QStringLiteral("</TALLYMESSAGE>");
 }
 
 } // namespace
 
-QByteArray parties(const QStringList &names)
+QByteArray parties(const QStringList &names, const TallyLedgers &ledgers)
 {
     Lines lines;
     open(lines, QStringLiteral("All Masters"));
     for (const QString &name : names)
         party(lines, name);
+    // The program's own ledgers: Tally refuses a voucher that names one it does not know.
+    ledger(lines, ledgers.addOn, QStringLiteral("Indirect Incomes"));
+    ledger(lines, ledgers.roundOff, QStringLiteral("Indirect Expenses"));
     close(lines);
     return lines.take();
 }

@@ -14,8 +14,9 @@ QString EscapeAmpersands(const QString &text);
 // Tally's XML import messages, as UTF-8 text with CRLF line ends, one element a line.
 namespace TallyMessages {
 
-// "All Masters": one ledger under Sundry Debtors for each name.
-QByteArray parties(const QStringList &names);
+// "All Masters": one ledger under Sundry Debtors for each name, then the ledgers of the add-on
+// (under Indirect Incomes) and of the round-off (under Indirect Expenses).
+QByteArray parties(const QStringList &names, const TallyLedgers &ledgers = TallyLedgers());
 
 // "Vouchers": one sales voucher for each bill.
 QByteArray sales(const QList<TallyVoucher> &vouchers);

@@ -1,11 +1,28 @@
 #pragma once
 
-#include "Money.h"
+#include "BillFigures.h"
 
 #include <QDate>
 #include <QString>
 
-// One bill as a sales voucher for Tally: the sums of its lines, and the ledgers they go to.
+// The ledgers of a sales voucher besides the party's: the three Tally has by those names, and
+// the two the program names in orvan.ini (Tally/AddOnLedger, Tally/RoundOffLedger).
+struct TallyLedgers
+{
+    QString sales = QStringLiteral("Sales");
+    QString tax = QStringLiteral("Sales Tax");
+    QString discount = QStringLiteral("Discount");
+    QString addOn = QStringLiteral("Service Charge");
+    QString roundOff = QStringLiteral("Round Off");
+
+    static TallyLedgers read();
+    // The orvan.ini key naming a ledger that a message of Tally's names; empty for none.
+    QString settingNaming(const QString &message) const;
+};
+
+// One bill as a sales voucher for Tally: its figures and the ledgers they go to. The party is
+// debited the amount charged; sales, tax and the add-on are credited and the discount debited
+// as the bill shows them, and the round-off balances the voucher to the amount charged.
 struct TallyVoucher
 {
     qint64 billNo = 0;
@@ -14,13 +31,8 @@ struct TallyVoucher
     QString remoteId;
     QDate date;
     QString party; // the customer's name: the party ledger
-    Money amount;  // amount + amount1 of every line
-    Money tax;
-    Money discount;
-    QString salesLedger = QStringLiteral("Sales");
-    QString taxLedger = QStringLiteral("Sales Tax");
-    QString discountLedger = QStringLiteral("Discount");
+    BillFigures figures;
+    TallyLedgers ledgers;
 
-    // What the party owes: amount + tax - discount (the add-on is not sent).
-    Money total() const { return amount + tax - discount; }
+    Money total() const { return figures.charged(); }
 };

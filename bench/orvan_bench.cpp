@@ -11,12 +11,12 @@
 #include "BillCorrectionBench.h"
 #include "BillPreparation.h"
 #include "BillRules.h"
+#include "BillingKeys.h"
 #include "Clock.h"
 #include "CompanyOpening.h"
 #include "DataFile.h"
 #include "DataFileBackup.h"
 #include "DataGenerator.h"
-#include "DatabaseKeys.h"
 #include "OrderBook.h"
 #include "OrderLinesModel.h"
 #include "ProgramFolder.h"
@@ -135,8 +135,8 @@ int main(int argc, char *argv[])
             out << "generated " << rows << " bill rows in " << generation.elapsed() / 1000.0
                 << " s\n";
         }
-        WriteIniValue(DatabaseKeys::TaxRate, "5");
-        WriteIniValue(DatabaseKeys::PerPerson, "100");
+        WriteIniValue(BillingKeys::TaxRate, "5");
+        WriteIniValue(BillingKeys::PerPerson, "100");
 
         QSqlDatabase db = DataFile::openExisting(path);
         Schema::ensureCompany(db);

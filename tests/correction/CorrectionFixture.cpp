@@ -2,9 +2,9 @@
 
 #include "AppState.h"
 #include "BillStore.h"
+#include "BillingKeys.h"
 #include "Clock.h"
 #include "DataFile.h"
-#include "DatabaseKeys.h"
 #include "Numbers.h"
 #include "Settings.h"
 #include "Sql.h"
@@ -15,8 +15,8 @@
 CorrectionFixture::CorrectionFixture()
 {
     Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(19, 45, 10)));
-    WriteIniValue(DatabaseKeys::TaxRate, "5");
-    WriteIniValue(DatabaseKeys::PerPerson, "100");
+    WriteIniValue(BillingKeys::TaxRate, "5");
+    WriteIniValue(BillingKeys::PerPerson, "100");
     db = DataFile::openExisting(createDataFile("correction.db"));
     Sql::execScript(
         db,

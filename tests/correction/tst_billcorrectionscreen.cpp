@@ -1,8 +1,9 @@
 // Bill Correction driven as a manager drives it: keys, buttons and answers to its questions.
 #include "BillCorrectionScreen.h"
 #include "BillPrinting.h"
+#include "BillingKeys.h"
 #include "CorrectionFixture.h"
-#include "DatabaseKeys.h"
+#include "CounterPrintingKeys.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
 #include "LineGrid.h"
@@ -113,7 +114,7 @@ void TestBillCorrectionScreen::opensOnTheLastBillWithItsLinesAndFigures()
     QCOMPARE(s.text("txtTotamt"), QStringLiteral("415"));
 
     // The tax shown follows the settings, not the stored tax.
-    WriteIniValue(DatabaseKeys::TaxRate, "10");
+    WriteIniValue(BillingKeys::TaxRate, "10");
     s.run("key:End key:Home");
     QCOMPARE(s.text("txtTaxAmt"), QStringLiteral("30.00"));
     QVERIFY(Dialogs::takeCalls().isEmpty());
@@ -378,7 +379,7 @@ void TestBillCorrectionScreen::printBillLogsBillCorrection()
     Screen s;
     QFile::copy(QDir(qEnvironmentVariable("ORVAN_BIN_DIR")).filePath("Bill.rpt"),
                 s.fixture.filePath("Bill.rpt"));
-    WriteIniValue(DatabaseKeys::Output, "1");
+    WriteIniValue(CounterPrintingKeys::Output, "1");
     BillPrinting::setPrintToFile(s.fixture.filePath("bill.pdf"));
     s.open();
     s.run("click:BtnEnh2");

@@ -1,4 +1,4 @@
-#include "DatabaseKeys.h"
+#include "CounterPrintingKeys.h"
 #include "Dialogs.h"
 #include "MemoryRows.h"
 #include "OptionsKeys.h"
@@ -56,7 +56,7 @@ void TestReceiptPrinting::printerOrWindowByOutput()
     QFETCH(bool, printer);
     ReceiptScreenFixture fixture;
     fixture.storeReceipt(1, {{101, "100"}, {102, "50"}});
-    WriteIniValue(DatabaseKeys::Output, output);
+    WriteIniValue(CounterPrintingKeys::Output, output);
     const QString pdf = fixture.filePath("receipt.pdf");
     ReceiptPrinting::setPrintToFile(pdf);
 
@@ -98,7 +98,7 @@ void TestReceiptPrinting::everyLineCarriesTheHeader()
     QCOMPARE(rows.value(2, rows.columnIndex("billno")).toLongLong(), 105);
     QCOMPARE(rows.value(1, rows.columnIndex("rcptamount")).toDouble(), 50.0);
 
-    WriteIniValue(DatabaseKeys::Output, "1");
+    WriteIniValue(CounterPrintingKeys::Output, "1");
     const QString pdf = fixture.filePath("receipt.pdf");
     ReceiptPrinting::setPrintToFile(pdf);
     QVERIFY(ReceiptPrinting::print(fixture.db, 2));
@@ -138,7 +138,7 @@ void TestReceiptPrinting::refusedPrints()
     ReceiptScreenFixture fixture;
     fixture.storeReceipt(1, {{101, "100"}});
     WriteIniValue(OptionsKeys::ReceiptPrinter, printerName);
-    WriteIniValue(DatabaseKeys::Output, "1");
+    WriteIniValue(CounterPrintingKeys::Output, "1");
     const QString pdf = fixture.filePath("receipt.pdf");
     ReceiptPrinting::setPrintToFile(pdf);
     QVERIFY(!ReceiptPrinting::print(fixture.db, receipt));

@@ -1,5 +1,4 @@
 #include "ChildWindow.h"
-#include "DatabaseKeys.h"
 #include "Dialogs.h"
 #include "EmailKeys.h"
 #include "MainWindow.h"
@@ -433,7 +432,7 @@ void TestReportScreen::emailReport()
                           rtf}));
     QVERIFY(fixture.readFile("Ledger.rtf").startsWith("{\\rtf1"));
     // PDF when the system parameters say so, under a name that says it.
-    WriteIniValue(DatabaseKeys::EmailFormat, "1");
+    WriteIniValue(EmailKeys::Format, "1");
     ReportScreenFixture::click(screen, "cmdEmail");
     QVERIFY(mail.arguments().contains(fixture.filePath("Ledger.pdf")));
     QVERIFY(fixture.readFile("Ledger.pdf").startsWith("%PDF"));

@@ -1,6 +1,6 @@
 #include "BillSettings.h"
 
-#include "DatabaseKeys.h"
+#include "BillingKeys.h"
 #include "DbError.h"
 #include "Numbers.h"
 #include "Settings.h"
@@ -19,7 +19,7 @@ std::optional<BillSettings> &cache()
         QObject::connect(&SettingsChanges::instance(),
                          &SettingsChanges::written,
                          [](const QString &section, const QString &) {
-                             if (section.compare(QLatin1String(DatabaseKeys::TaxRate.section),
+                             if (section.compare(QLatin1String(BillingKeys::TaxRate.section),
                                                  Qt::CaseInsensitive)
                                  == 0)
                                  settings.reset();
@@ -36,17 +36,17 @@ BillSettings BillSettings::read()
 {
     BillSettings settings;
     try {
-        settings.taxRate = Money::fromText(ReadIniValue(DatabaseKeys::TaxRate));
+        settings.taxRate = Money::fromText(ReadIniValue(BillingKeys::TaxRate));
     } catch (DbError &error) {
         throw DbError(error.number(),
                       QStringLiteral("Tax % in System Parameters (%1/%2 in orvan.ini): %3")
-                          .arg(QLatin1String(DatabaseKeys::TaxRate.section),
-                               QLatin1String(DatabaseKeys::TaxRate.name),
+                          .arg(QLatin1String(BillingKeys::TaxRate.section),
+                               QLatin1String(BillingKeys::TaxRate.name),
                                error.description()));
     }
-    settings.perPerson = Numbers::leadingWhole(ReadIniValue(DatabaseKeys::PerPerson));
-    settings.taxOnAllItems = Numbers::leadingWhole(ReadIniValue(DatabaseKeys::TaxOnAllItems)) == 1;
-    settings.referenceRequired = Numbers::leadingNumber(ReadIniValue(DatabaseKeys::RefError)) != 0;
+    settings.perPerson = Numbers::leadingWhole(ReadIniValue(BillingKeys::PerPerson));
+    settings.taxOnAllItems = Numbers::leadingWhole(ReadIniValue(BillingKeys::TaxOnAllItems)) == 1;
+    settings.referenceRequired = Numbers::leadingNumber(ReadIniValue(BillingKeys::RefError)) != 0;
     return settings;
 }
 

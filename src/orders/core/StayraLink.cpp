@@ -1,10 +1,10 @@
 #include "StayraLink.h"
 
 #include "DataFile.h"
-#include "DatabaseKeys.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
 #include "SqliteFile.h"
+#include "StayraKeys.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -86,7 +86,7 @@ QString databasePath(const QString &connectionText)
 
 Lookup findGuest(const QString &room, std::chrono::milliseconds limit)
 {
-    const QString connectionText = ReadIniValue(DatabaseKeys::StayraDsn);
+    const QString connectionText = ReadIniValue(StayraKeys::Dsn);
     if (connectionText.isEmpty())
         return Lookup();
     const QString path = databasePath(connectionText);
@@ -133,8 +133,8 @@ QString failureMessage(const Lookup &lookup)
            + QStringLiteral("\n\nThe hotel database %1could not be read. Its file is named by "
                             "the setting %2/%3 in %4.")
                  .arg(file,
-                      QLatin1String(DatabaseKeys::StayraDsn.section),
-                      QLatin1String(DatabaseKeys::StayraDsn.name),
+                      QLatin1String(StayraKeys::Dsn.section),
+                      QLatin1String(StayraKeys::Dsn.name),
                       QDir::toNativeSeparators(ProgramFolder::filePath("orvan.ini")));
 }
 

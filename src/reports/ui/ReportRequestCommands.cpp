@@ -2,9 +2,9 @@
 
 #include "AppState.h"
 #include "Command.h"
-#include "DatabaseKeys.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
+#include "EmailKeys.h"
 #include "Numbers.h"
 #include "PrinterSetupDialog.h"
 #include "ProgramFolder.h"
@@ -199,7 +199,7 @@ void ReportRequestScreen::emailReport()
     const std::shared_ptr<ReportRowSet> rows = rowsForEngine();
     if (!rows)
         return;
-    const bool rtf = Numbers::leadingNumber(ReadIniValue(DatabaseKeys::EmailFormat)) == 0;
+    const bool rtf = Numbers::leadingNumber(ReadIniValue(EmailKeys::Format)) == 0;
     // The attachment's name says what it holds, so that the recipient's mail program opens it.
     const QString path = ProgramFolder::filePath(rtf ? QStringLiteral("Ledger.rtf")
                                                      : QStringLiteral("Ledger.pdf"));

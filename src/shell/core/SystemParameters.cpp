@@ -1,6 +1,8 @@
 #include "SystemParameters.h"
 
-#include "DatabaseKeys.h"
+#include "BillingKeys.h"
+#include "CounterPrintingKeys.h"
+#include "EmailKeys.h"
 #include "Numbers.h"
 #include "Settings.h"
 
@@ -21,21 +23,21 @@ QString flag(bool on)
 SystemParameters SystemParameters::load()
 {
     SystemParameters parameters;
-    parameters.tax = ReadIniValue(DatabaseKeys::TaxRate);
-    parameters.perPerson = ReadIniValue(DatabaseKeys::PerPerson);
-    parameters.emailFormat = wholeNumber(DatabaseKeys::EmailFormat);
-    parameters.billOutput = wholeNumber(DatabaseKeys::Output);
-    parameters.taxOnAllItems = wholeNumber(DatabaseKeys::TaxOnAllItems) != 0;
-    parameters.refError = wholeNumber(DatabaseKeys::RefError) != 0;
+    parameters.tax = ReadIniValue(BillingKeys::TaxRate);
+    parameters.perPerson = ReadIniValue(BillingKeys::PerPerson);
+    parameters.emailFormat = wholeNumber(EmailKeys::Format);
+    parameters.billOutput = wholeNumber(CounterPrintingKeys::Output);
+    parameters.taxOnAllItems = wholeNumber(BillingKeys::TaxOnAllItems) != 0;
+    parameters.refError = wholeNumber(BillingKeys::RefError) != 0;
     return parameters;
 }
 
 void SystemParameters::save() const
 {
-    WriteIniValue(DatabaseKeys::TaxRate, tax.trimmed());
-    WriteIniValue(DatabaseKeys::PerPerson, perPerson.trimmed());
-    WriteIniValue(DatabaseKeys::EmailFormat, QString::number(emailFormat));
-    WriteIniValue(DatabaseKeys::Output, QString::number(billOutput));
-    WriteIniValue(DatabaseKeys::TaxOnAllItems, flag(taxOnAllItems));
-    WriteIniValue(DatabaseKeys::RefError, flag(refError));
+    WriteIniValue(BillingKeys::TaxRate, tax.trimmed());
+    WriteIniValue(BillingKeys::PerPerson, perPerson.trimmed());
+    WriteIniValue(EmailKeys::Format, QString::number(emailFormat));
+    WriteIniValue(CounterPrintingKeys::Output, QString::number(billOutput));
+    WriteIniValue(BillingKeys::TaxOnAllItems, flag(taxOnAllItems));
+    WriteIniValue(BillingKeys::RefError, flag(refError));
 }

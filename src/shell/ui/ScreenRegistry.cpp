@@ -6,6 +6,11 @@ ScreenRegistry &ScreenRegistry::instance()
     return registry;
 }
 
+ScreenRegistry::ScreenRegistry()
+{
+    ScreenSource::install(this);
+}
+
 void ScreenRegistry::add(const QString &formName, Entry entry)
 {
     m_entries.insert(formName, std::move(entry));
@@ -30,4 +35,10 @@ void ScreenRegistry::setOpener(Opener opener)
 QWidget *ScreenRegistry::open(const QString &formName) const
 {
     return m_opener ? m_opener(formName) : nullptr;
+}
+
+QWidget *ScreenRegistry::create(const QString &formName) const
+{
+    const Entry *found = entry(formName);
+    return found ? found->create() : nullptr;
 }

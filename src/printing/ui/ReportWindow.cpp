@@ -7,7 +7,7 @@
 #include "Report.h"
 #include "ReportPrinter.h"
 #include "ReportView.h"
-#include "ScreenRegistry.h"
+#include "ScreenSource.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -95,14 +95,16 @@ QWidget *ReportWindow::buildButtons()
 
 ReportWindow *ReportWindow::shared()
 {
-    if (auto *opened = qobject_cast<ReportWindow *>(ScreenRegistry::instance().open(FormName)))
-        return opened;
-    // Without a main window (a test, a tool) the window still comes from the registry's factory,
+    const ScreenSource *screens = ScreenSource::installed();
+    if (screens) {
+        if (auto *opened = qobject_cast<ReportWindow *>(screens->open(FormName)))
+            return opened;
+    }
+    // Without a main window (a test, a tool) the window still comes from the program's screens,
     // so that whoever follows its prints is attached to it.
     static QPointer<ReportWindow> own;
     if (!own) {
-        const ScreenRegistry::Entry *entry = ScreenRegistry::instance().entry(FormName);
-        own = entry ? qobject_cast<ReportWindow *>(entry->create()) : nullptr;
+        own = screens ? qobject_cast<ReportWindow *>(screens->create(FormName)) : nullptr;
         if (!own)
             own = new ReportWindow();
     }

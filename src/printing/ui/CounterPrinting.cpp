@@ -1,6 +1,6 @@
 #include "CounterPrinting.h"
 
-#include "DatabaseKeys.h"
+#include "CounterPrintingKeys.h"
 #include "Numbers.h"
 #include "OptionsKeys.h"
 #include "ProgramFolder.h"
@@ -36,7 +36,7 @@ std::shared_ptr<Report> open(const QString &layoutFile, const SettingKey &printe
 
 bool goesToPrinter()
 {
-    return Numbers::leadingNumber(ReadIniValue(DatabaseKeys::Output)) != 0;
+    return Numbers::leadingNumber(ReadIniValue(CounterPrintingKeys::Output)) != 0;
 }
 
 void setPrintToFile(const QString &pdfPath)

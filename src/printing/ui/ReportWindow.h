@@ -24,8 +24,8 @@ public:
     explicit ReportWindow(QWidget *parent = nullptr);
     ~ReportWindow() override;
 
-    // The shared window: the main window's (through the screen registry) when it has one, else
-    // a window of its own.
+    // The shared window: the main window's (through the program's ScreenSource) when it has one,
+    // else a window of its own.
     static ReportWindow *shared();
     // Puts the report in the shared window and brings the window to the front, filling the
     // main window's area.

@@ -40,6 +40,7 @@ private slots:
     void exportAsksWhereToSave();
     void aLongReportShowsTheAskedPage();
     void aBillComesToTheFrontWhole();
+    void withoutAMainWindowTheProgramStillMakesTheWindow();
     void designerCancelDoesNothing();
     void designerShowsAndSavesALayout();
     void designerReportsFilesItCannotUse();
@@ -197,6 +198,28 @@ void TestReportWindow::aBillComesToTheFrontWhole()
     QTRY_COMPARE(area.subWindowList().size(), 1);
     ScreenRegistry::instance().setOpener(nullptr);
     area.closeAllSubWindows();
+}
+
+// Without a main window (a tool, a test) the shared window is still made as the program makes
+// it, through the screens the shell registered, so that what the program attaches to it (the
+// log of the bills' prints) is there; and it stays the one window every caller shares.
+void TestReportWindow::withoutAMainWindowTheProgramStillMakesTheWindow()
+{
+    static int made = 0;
+    ScreenRegistry::instance().add("frmPrint",
+                                   {[] {
+                                        ++made;
+                                        return new ReportWindow;
+                                    },
+                                    false,
+                                    false});
+    delete ReportWindow::shared(); // whichever window came before
+    made = 0;
+    ReportWindow *window = ReportWindow::shared();
+    QCOMPARE(made, 1);
+    QCOMPARE(ReportWindow::shared(), window);
+    QCOMPARE(made, 1);
+    delete window;
 }
 
 void TestReportWindow::designerCancelDoesNothing()

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "BillRules.h"
 #include "OrderBook.h"
 
 #include <QFrame>
 #include <QSqlDatabase>
-
-#include <optional>
 
 class LineGrid;
 class OrderLinesModel;
@@ -75,12 +74,7 @@ private:
     void recompute();
     void recomputeTotal();
     void showNoFigures();
-    // The figures shown; the total is the amount charged when it is known, else it is worked
-    // out from the boxes.
-    void fillAmounts(const Money &discount,
-                     const Money &tax,
-                     const Money &addOn,
-                     std::optional<Money> charged = std::nullopt);
+    void fillAmounts(const BillRules::PanelFigures &figures);
     void accountChosen();
     void creditClicked();
     bool applyGuestLookup();

@@ -13,6 +13,7 @@ class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+struct BillBoxes;
 
 // The order panel of Transaction Entries: the open table's lines in the line grid (the view of
 // an OrderLinesModel), the bill's header fields, the running figures, and the commands Update,
@@ -80,6 +81,7 @@ private:
     bool applyGuestLookup();
     void tableChangeDecided();
     OrderEdit currentEdit() const;
+    BillBoxes billBoxes() const;
     bool personsAreValid();
     void orderChangedElsewhere(OrderBook::OrderState state, const QString &whatHappened);
     QWidget *fieldWidget(int field) const;

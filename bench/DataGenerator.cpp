@@ -1,5 +1,6 @@
 #include "DataGenerator.h"
 
+#include "BillStore.h"
 #include "CompanyOpening.h"
 #include "DataFile.h"
 #include "Sql.h"
@@ -132,6 +133,8 @@ void DataGenerator::writeBills()
     insert.finish();
     receipt.finish();
     transaction.commit();
+    // The rows were written here, not by the store: their bills' figures follow.
+    BillStore(m_db).settleAll();
 }
 
 void DataGenerator::occupyTables(int count, int firstTableLines, int otherLines)

@@ -173,15 +173,16 @@ int main(int argc, char *argv[])
         const auto billTable2 = [&] {
             BillRequest request;
             request.order = shown;
-            request.billNumber = QString::number(book->proposedBillNumber());
-            request.date = "13/12/2026";
-            request.persons = "3";
-            request.discountPercent = "10";
-            request.addOnPercent = "5";
+            request.billNumber = book->proposedBillNumber();
+            request.date = QDate(2026, 12, 13);
+            request.persons = 3;
+            request.discountPercent = Money::fromWhole(10);
+            request.addOnPercent = Money::fromWhole(5);
             const BillPreparation::Outcome outcome = BillPreparation(db, BillSettings::read())
                                                          .prepare(request);
             if (!outcome.stored)
-                qFatal("bill not prepared: %s", qPrintable(outcome.refusal));
+                qFatal("bill not prepared: %s",
+                       qPrintable(outcome.refusal.value_or(BillPreparation::Refusal()).message));
         };
         const auto orderTable2 = [&] {
             refillTable(db, 2, 10);

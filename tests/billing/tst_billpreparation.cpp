@@ -7,6 +7,7 @@
 #include <QTest>
 
 using Field = BillPreparation::Field;
+using Refusal = BillPreparation::Refusal;
 
 class TestBillPreparation : public QObject
 {
@@ -38,16 +39,14 @@ BillRequest TestBillPreparation::request(const QSqlDatabase &db)
 {
     BillRequest request;
     request.order = OrderEdit::unchanged(OrderBook(db).order(1));
-    request.billNumber = "125";
-    request.date = "12/12/2026";
-    request.persons = "2";
-    request.credit = true;
+    request.billNumber = 125;
+    request.date = QDate(2026, 12, 12);
+    request.persons = 2;
     request.account = 5;
     request.customerName = "Mr O'Neil";
     request.reference = "Manager";
     request.kotNo = "K1";
-    request.discountPercent = "10";
-    request.addOnPercent = "0";
+    request.discountPercent = Money::fromWhole(10);
     request.tableTime = "07:45 PM";
     return request;
 }
@@ -57,7 +56,7 @@ void TestBillPreparation::storesEveryRowWithItsFinalTax()
     OrdersFixture fixture;
     const BillPreparation::Outcome outcome = BillPreparation(fixture.db, settings())
                                                  .prepare(request(fixture.db));
-    QVERIFY2(outcome.refusal.isEmpty(), qPrintable(outcome.refusal));
+    QVERIFY2(!outcome.refusal, qPrintable(outcome.refusal.value_or(Refusal()).message));
     QVERIFY(outcome.stored);
     QCOMPARE(outcome.billNumber, qint64(125));
 
@@ -83,104 +82,41 @@ void TestBillPreparation::storesEveryRowWithItsFinalTax()
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 0);
 }
 
+// The refusals that only the data file can tell; a box that does not read never gets here
+// (tst_billrequestcheck).
 void TestBillPreparation::refusalsLeaveEverythingAsItWas_data()
 {
-    QTest::addColumn<QString>("setup"); // SQL run first, may be empty
-    QTest::addColumn<QString>("field"); // request field changed
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("needReference");
+    QTest::addColumn<QString>("setup");   // SQL run first
     QTest::addColumn<QString>("message"); // the start of the refusal
     QTest::addColumn<int>("focus");
+    QTest::addColumn<bool>("critical");
     QTest::addRow("bill number taken")
         << "INSERT INTO bill (billno, item) VALUES (125, 1)"
-        << ""
-        << "" << false << "Bill No. already exist.." << int(Field::BillNumber);
-    QTest::addRow("discount without reference")
-        << ""
-        << "reference"
-        << "" << true << "Please enter refrance name to continue..." << int(Field::Reference);
-    QTest::addRow("zero persons") << ""
-                                  << "persons"
-                                  << "0" << false << "Please enter the number of persons"
-                                  << int(Field::Persons);
-    QTest::addRow("empty persons")
-        << ""
-        << "persons"
-        << "" << false << "Please enter the number of persons" << int(Field::Persons);
-    QTest::addRow("bad date") << ""
-                              << "date"
-                              << "31/02/2026" << false << "Please enter the bill date"
-                              << int(Field::Date);
-    QTest::addRow("credit without account")
-        << ""
-        << "account"
-        << "" << false << "Please choose the account" << int(Field::Account);
-    QTest::addRow("bill number of twenty digits")
-        << ""
-        << "billNumber"
-        << "99999999999999999999" << false << "Please enter a bill number from 1 to 999999999."
-        << int(Field::BillNumber);
-    QTest::addRow("bill number at SQLite's limit")
-        << ""
-        << "billNumber"
-        << "9223372036854775807" << false << "Please enter a bill number from 1 to 999999999."
-        << int(Field::BillNumber);
-    QTest::addRow("a thousand persons")
-        << ""
-        << "persons"
-        << "1000" << false << "Please enter the number of persons (from 1 to 999)"
-        << int(Field::Persons);
-    QTest::addRow("discount above 100")
-        << ""
-        << "discount"
-        << "150" << false << "Disc % must be a number from 0 to 100."
-        << int(Field::DiscountPercent);
-    QTest::addRow("negative add-on")
-        << ""
-        << "addOn"
-        << "-5" << false << "Add % must be a number from 0 to 100." << int(Field::AddOnPercent);
+        << "Bill No. already exist.." << int(Field::BillNumber) << false;
     QTest::addRow("item gone from the master")
         << "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (1, 17, 1, 10)"
-        << ""
-        << "" << false << "The order holds item codes that are no longer in the item master: 17."
-        << int(Field::None);
+        << "The order holds item codes that are no longer in the item master: 17."
+        << int(Field::None) << true;
 }
 
 void TestBillPreparation::refusalsLeaveEverythingAsItWas()
 {
     QFETCH(QString, setup);
-    QFETCH(QString, field);
-    QFETCH(QString, value);
-    QFETCH(bool, needReference);
     QFETCH(QString, message);
     QFETCH(int, focus);
+    QFETCH(bool, critical);
     OrdersFixture fixture;
-    if (!setup.isEmpty())
-        Sql::exec(fixture.db, setup);
-    BillRequest changed = request(fixture.db);
-    if (field == "reference")
-        changed.reference = value;
-    else if (field == "persons")
-        changed.persons = value;
-    else if (field == "date")
-        changed.date = value;
-    else if (field == "account")
-        changed.account.reset();
-    else if (field == "billNumber")
-        changed.billNumber = value;
-    else if (field == "discount")
-        changed.discountPercent = value;
-    else if (field == "addOn")
-        changed.addOnPercent = value;
-    BillSettings rules = settings();
-    rules.referenceRequired = needReference;
+    Sql::exec(fixture.db, setup);
     const int billRows = fixture.count("SELECT count(*) FROM bill");
     const int orderLines = fixture.count("SELECT count(*) FROM bill1");
 
-    const BillPreparation::Outcome outcome = BillPreparation(fixture.db, rules).prepare(changed);
+    const BillPreparation::Outcome outcome = BillPreparation(fixture.db, settings())
+                                                 .prepare(request(fixture.db));
     QVERIFY(!outcome.stored);
-    QVERIFY2(outcome.refusal.startsWith(message), qPrintable(outcome.refusal));
-    QCOMPARE(int(outcome.field), focus);
+    QVERIFY(outcome.refusal);
+    QVERIFY2(outcome.refusal->message.startsWith(message), qPrintable(outcome.refusal->message));
+    QCOMPARE(int(outcome.refusal->field), focus);
+    QCOMPARE(outcome.refusal->critical, critical);
     QCOMPARE(fixture.count("SELECT count(*) FROM bill"), billRows);
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1"), orderLines);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 1);
@@ -206,7 +142,7 @@ void TestBillPreparation::tableWithoutLinesIsFreed()
     Sql::exec(fixture.db, "DELETE FROM bill1");
     const BillPreparation::Outcome outcome = BillPreparation(fixture.db, settings())
                                                  .prepare(request(fixture.db));
-    QVERIFY(outcome.refusal.isEmpty());
+    QVERIFY(!outcome.refusal);
     QVERIFY(!outcome.stored);
     QCOMPARE(fixture.count("SELECT count(*) FROM bill"), 0);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 0);

@@ -118,13 +118,14 @@ void TestOrderLinesModel::figuresAreThoseBilled()
     BillRequest request;
     request.order = OrderEdit::unchanged(order);
     request.order.changes = lines.changes();
-    request.billNumber = "9";
-    request.date = "13/12/2026";
-    request.persons = persons;
-    request.discountPercent = discount;
-    request.addOnPercent = addOn;
+    request.billNumber = 9;
+    request.date = QDate(2026, 12, 13);
+    request.persons = persons.toLongLong();
+    request.discountPercent = Money::fromText(discount);
+    request.addOnPercent = Money::fromText(addOn);
     const BillPreparation::Outcome outcome = BillPreparation(fixture.db, settings).prepare(request);
-    QVERIFY2(outcome.stored, qPrintable(outcome.refusal));
+    QVERIFY2(outcome.stored,
+             qPrintable(outcome.refusal.value_or(BillPreparation::Refusal()).message));
     const Money billed = Money::fromDouble(
         Sql::scalar(fixture.db, "SELECT sum(amount + amount1 + stax - disc + addamt) FROM bill")
             .toDouble());

@@ -8,6 +8,7 @@
 #include <QTest>
 
 using State = OrderBook::OrderState;
+using Refusal = BillPreparation::Refusal;
 
 namespace {
 
@@ -15,9 +16,9 @@ BillRequest billFor(const OrderEdit &order, qint64 billNumber)
 {
     BillRequest request;
     request.order = order;
-    request.billNumber = QString::number(billNumber);
-    request.date = "13/12/2026";
-    request.persons = "2";
+    request.billNumber = billNumber;
+    request.date = QDate(2026, 12, 13);
+    request.persons = 2;
     return request;
 }
 
@@ -149,7 +150,7 @@ void TestTwoCounters::aReportReadingStopsNoCounter()
     const BillPreparation::Outcome first
         = BillPreparation(fixture.db, BillSettings())
               .prepare(billFor(OrderEdit::unchanged(OrderBook(fixture.db).order(1)), 301));
-    QVERIFY2(first.stored, qPrintable(first.refusal));
+    QVERIFY2(first.stored, qPrintable(first.refusal.value_or(Refusal()).message));
     OrderBook there(other);
     QVERIFY(there.openIfFree(2, 3, "08:15 PM"));
     Sql::exec(other, "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (2, 2, 4, 100)");
@@ -157,7 +158,7 @@ void TestTwoCounters::aReportReadingStopsNoCounter()
                                                 .prepare(
                                                     billFor(OrderEdit::unchanged(there.order(2)),
                                                             302));
-    QVERIFY2(second.stored, qPrintable(second.refusal));
+    QVERIFY2(second.stored, qPrintable(second.refusal.value_or(Refusal()).message));
 
     int read = 1;
     while (reading.next())

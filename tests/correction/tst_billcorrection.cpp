@@ -31,6 +31,21 @@ struct Correction
             qFatal("the fixture holds two bills under one number");
     }
 
+    // Update as Bill Correction runs it: the boxes read, then the correction stored.
+    BillCorrection::UpdateOutcome update(const BillEdit &edit,
+                                         const StoredBill &base,
+                                         const BillSettings &switches = settings(),
+                                         bool superUser = true)
+    {
+        const BillEditCheck::Result check = BillEditCheck::read(edit,
+                                                                base.header,
+                                                                switches,
+                                                                superUser);
+        if (check.refusal)
+            return {false, check.refusal, false};
+        return correction.update(check.bill, base, switches);
+    }
+
     qint64 lineOf(qint64 billNo, qint64 item) const
     {
         return fixture
@@ -160,7 +175,7 @@ void TestBillCorrection::updateRepricesEveryLineAtTheMasterRate()
     Correction c;
     Sql::exec(c.fixture.db, "UPDATE itmmast SET rate = 320 WHERE icode = 1");
     const StoredBill base = c.correction.startEdit(102);
-    const auto outcome = c.correction.update(c.fixture.unchangedEdit(base), base, settings(), true);
+    const auto outcome = c.update(c.fixture.unchangedEdit(base), base);
     QVERIFY(outcome.stored);
     // The untouched line is stored at the item's rate of now, with its tax: 320 / 2 > 100.
     QCOMPARE(c.fixture.count("SELECT count(*) FROM bill WHERE billno = 102 AND item = 1 AND "
@@ -170,7 +185,7 @@ void TestBillCorrection::updateRepricesEveryLineAtTheMasterRate()
 
     // A posted bill corrected by a super user is no longer posted, in the snapshot too.
     const StoredBill posted = c.correction.startEdit(103);
-    QVERIFY(c.correction.update(c.fixture.unchangedEdit(posted), posted, settings(), true).stored);
+    QVERIFY(c.update(c.fixture.unchangedEdit(posted), posted).stored);
     QCOMPARE(c.fixture.count("SELECT count(*) FROM bill WHERE PostedStayra <> 0"), 0);
     QCOMPARE(c.fixture.count("SELECT count(*) FROM tmpbill WHERE PostedStayra <> 0"), 0);
 }
@@ -181,7 +196,7 @@ void TestBillCorrection::discountIsSharedAndTaxWorkedOutAgain()
     const StoredBill base = c.correction.startEdit(102);
     BillEdit edit = c.fixture.unchangedEdit(base);
     edit.discountPercent = "10";
-    QVERIFY(c.correction.update(edit, base, settings(), true).stored);
+    QVERIFY(c.update(edit, base).stored);
     // 2 persons, 300 taxable and 100 not: discount 40, tax (300 - 40) x 5 % = 13.
     QCOMPARE(c.fixture.count("SELECT count(*) FROM bill WHERE billno = 102 AND discper = 10 AND "
                              "((item = 1 AND disc = 30 AND stax = 13.5) OR "
@@ -216,7 +231,7 @@ void TestBillCorrection::newRows()
     const StoredBill base = c.correction.startEdit(102);
     BillEdit edit = c.fixture.unchangedEdit(base);
     edit.lines << OrderLine() << newLine(2, "Naan", quantity) << OrderLine();
-    QVERIFY(c.correction.update(edit, base, settings(), true).stored);
+    QVERIFY(c.update(edit, base).stored);
     QCOMPARE(c.fixture.count("SELECT count(*) FROM bill WHERE billno = 102"), lines);
     if (lines == 3)
         QCOMPARE(c.fixture.count("SELECT count(*) FROM bill WHERE billno = 102 AND item = 2 AND "
@@ -285,7 +300,7 @@ void TestBillCorrection::badInputWritesNothing()
     }
     const QString before = c.fixture.state();
 
-    const auto outcome = c.correction.update(edit, base, switches, superUser);
+    const auto outcome = c.update(edit, base, switches, superUser);
     QVERIFY(!outcome.stored);
     QVERIFY(outcome.refusal);
     QCOMPARE(int(outcome.refusal->field), field);
@@ -305,7 +320,7 @@ void TestBillCorrection::failureHalfwayWritesNothing()
               "CREATE TRIGGER failing BEFORE INSERT ON bill BEGIN "
               "SELECT RAISE(ABORT, 'disk I/O error'); END");
     const QString before = c.fixture.state();
-    QVERIFY_THROWS_EXCEPTION(DbError, c.correction.update(edit, base, settings(), true));
+    QVERIFY_THROWS_EXCEPTION(DbError, c.update(edit, base));
     QCOMPARE(c.fixture.state(), before);
 }
 
@@ -323,7 +338,7 @@ void TestBillCorrection::lockedFileWritesNothing()
         QVERIFY(other.open());
         Sql::exec(other, "BEGIN IMMEDIATE");
         try {
-            c.correction.update(edit, base, settings(), true);
+            c.update(edit, base);
             QFAIL("the update went through a locked file");
         } catch (const DbError &error) {
             QVERIFY2(IsLockedError(error), qPrintable(error.text()));
@@ -334,7 +349,7 @@ void TestBillCorrection::lockedFileWritesNothing()
     }
     QSqlDatabase::removeDatabase("other program");
     // Once the file is free, the same correction goes through.
-    QVERIFY(c.correction.update(edit, base, settings(), true).stored);
+    QVERIFY(c.update(edit, base).stored);
 }
 
 void TestBillCorrection::changedElsewhereWritesNothing_data()
@@ -358,7 +373,7 @@ void TestBillCorrection::changedElsewhereWritesNothing()
     const QStringList tables = {"bill", "modibill", "delbill"};
     const QString before = c.fixture.state(tables);
 
-    const auto outcome = c.correction.update(edit, base, settings(), true);
+    const auto outcome = c.update(edit, base);
     QVERIFY(outcome.changedElsewhere);
     QVERIFY(!outcome.stored);
     QCOMPARE(c.fixture.state(tables), before);

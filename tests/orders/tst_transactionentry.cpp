@@ -73,6 +73,7 @@ private slots:
     void tableChange();
     void keyboardReachesListAndPanel();
     void prepareBillStoresPrintsAndLogs();
+    void prepareBillRefusalKeepsThePanel_data();
     void prepareBillRefusalKeepsThePanel();
     void billOnScreenWaitsForThePrintButton();
     void failedPrintSaysTheBillIsStored();
@@ -330,9 +331,9 @@ void TestTransactionEntry::panelRefusesAnOrderBilledElsewhere()
     QSqlDatabase other = DataFile::openExisting(fixture.filePath("orders.db"));
     BillRequest bill;
     bill.order = OrderEdit::unchanged(OrderBook(other).order(1));
-    bill.billNumber = "50";
-    bill.date = "13/12/2026";
-    bill.persons = "2";
+    bill.billNumber = 50;
+    bill.date = QDate(2026, 12, 13);
+    bill.persons = 2;
     QVERIFY(BillPreparation(other, BillSettings()).prepare(bill).stored);
     DataFile::close(other);
 
@@ -513,17 +514,68 @@ void TestTransactionEntry::prepareBillStoresPrintsAndLogs()
     QVERIFY(QFile(pdf).size() > 0);
 }
 
+// A box that does not read and a bill the data file refuses come back the same way: the message,
+// the cashier sent to the box, the panel and its order as they were.
+void TestTransactionEntry::prepareBillRefusalKeepsThePanel_data()
+{
+    QTest::addColumn<QString>("setup");          // SQL run first, may be empty
+    QTest::addColumn<bool>("referenceRequired"); // Database/RefError
+    QTest::addColumn<QString>("box");            // changed on the panel; Check1 is ticked
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("critical");
+    QTest::addRow("bill number taken")
+        << "INSERT INTO bill (billno, item) VALUES (1, 1)" << false << "Text2"
+        << "1"
+        << "Bill No. already exist.."
+        << "Text2" << false;
+    QTest::addRow("bill number empty") << "" << false << "Text2"
+                                       << ""
+                                       << "Please enter a bill number from 1 to 999999999."
+                                       << "Text2" << false;
+    QTest::addRow("Disc %% above 100") << "" << false << "txtDiscPerc"
+                                       << "150"
+                                       << "Disc % must be a number from 0 to 100."
+                                       << "txtDiscPerc" << false;
+    QTest::addRow("discount without reference") << "" << true << "txtDiscPerc"
+                                                << "10"
+                                                << "Please enter refrance name to continue..."
+                                                << "txtRef" << true;
+    QTest::addRow("credit without account") << "" << false << "Check1"
+                                            << ""
+                                            << "Please choose the account of this credit bill."
+                                            << "cmbCustomer" << false;
+}
+
 void TestTransactionEntry::prepareBillRefusalKeepsThePanel()
 {
+    QFETCH(QString, setup);
+    QFETCH(bool, referenceRequired);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(bool, critical);
     TransactionFixture fixture;
-    Sql::exec(fixture.db, "INSERT INTO bill (billno, item) VALUES (1, 1)");
+    if (!setup.isEmpty())
+        Sql::exec(fixture.db, setup);
+    if (referenceRequired)
+        WriteIniValue("Database", "RefError", "1");
     fixture.openTable("T1");
     OrderPanel *panel = fixture.screen->orderPanel();
-    panel->findChild<QLineEdit *>("Text2")->setText("1");
+    if (auto *credit = panel->findChild<QCheckBox *>(box))
+        QTest::mouseClick(credit, Qt::LeftButton);
+    else
+        panel->findChild<QLineEdit *>(box)->setText(text);
+    Dialogs::takeCalls();
     QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh2"), Qt::LeftButton);
-    QCOMPARE(ScreenDriver::takeMessages(), QStringList("Bill No. already exist.."));
+    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().text, message);
+    QCOMPARE(calls.first().icon == Dialogs::Icon::Critical, critical);
     QVERIFY(panel->isVisible());
-    QVERIFY(panel->findChild<QLineEdit *>("Text2")->hasFocus());
+    QVERIFY(panel->findChild<QWidget *>(focus)->hasFocus());
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 2);
 }
 

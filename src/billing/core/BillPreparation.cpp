@@ -3,12 +3,8 @@
 #include "BillRules.h"
 #include "BillStore.h"
 #include "Clock.h"
-#include "Numbers.h"
-#include "OrderRanges.h"
 #include "Sql.h"
 #include "TransactionGuard.h"
-
-#include <QDate>
 
 namespace {
 
@@ -17,15 +13,8 @@ BillPreparation::Outcome refused(const QString &message,
                                  bool critical = false)
 {
     BillPreparation::Outcome outcome;
-    outcome.refusal = message;
-    outcome.field = field;
-    outcome.critical = critical;
+    outcome.refusal = BillPreparation::Refusal{message, field, critical};
     return outcome;
-}
-
-QDate billDate(const QString &text)
-{
-    return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace
@@ -35,45 +24,7 @@ BillPreparation::BillPreparation(const QSqlDatabase &db, const BillSettings &set
     , m_settings(settings)
 {}
 
-BillPreparation::Outcome BillPreparation::checkRequest(const BillRequest &request) const
-{
-    if (m_settings.referenceRequired && request.reference.isEmpty()
-        && !request.discountPercent.isEmpty() && Money::fromText(request.discountPercent) > Money())
-        return refused(QStringLiteral("Please enter refrance name to continue..."),
-                       Field::Reference,
-                       true);
-    if (!OrderRanges::billNumber().read(request.billNumber))
-        return refused(QStringLiteral("Please enter a bill number from 1 to %1.")
-                           .arg(OrderRanges::billNumber().highest.roundedWhole()),
-                       Field::BillNumber);
-    if (!billDate(request.date).isValid())
-        return refused(QStringLiteral("Please enter the bill date as dd/mm/yyyy."), Field::Date);
-    // Tax is decided per person: a bill needs at least one.
-    if (!OrderRanges::persons().read(request.persons))
-        return refused(QStringLiteral("Please enter the number of persons (from 1 to %1) before "
-                                      "preparing the bill.")
-                           .arg(OrderRanges::persons().highest.roundedWhole()),
-                       Field::Persons);
-    if (!OrderRanges::percent().read(request.discountPercent))
-        return refused(OrderRanges::percent().refusal(QStringLiteral("Disc %")),
-                       Field::DiscountPercent);
-    if (!OrderRanges::percent().read(request.addOnPercent))
-        return refused(OrderRanges::percent().refusal(QStringLiteral("Add %")), Field::AddOnPercent);
-    if (request.credit && !request.account)
-        return refused(QStringLiteral("Please choose the account of this credit bill."),
-                       Field::Account);
-    const QString missing = missingItems(request.order.tableCode);
-    if (!missing.isEmpty())
-        return refused(QStringLiteral("The order holds item codes that are no longer in the item "
-                                      "master: %1. Update the order on the panel (its lines "
-                                      "without an item are dropped), then prepare the bill.")
-                           .arg(missing),
-                       Field::None,
-                       true);
-    return {};
-}
-
-QString BillPreparation::missingItems(qint64 tableCode) const
+std::optional<BillPreparation::Refusal> BillPreparation::missingItems(qint64 tableCode) const
 {
     QSqlQuery query = Sql::exec(m_db,
                                 QStringLiteral("SELECT DISTINCT bill1.item FROM bill1 LEFT JOIN "
@@ -84,26 +35,28 @@ QString BillPreparation::missingItems(qint64 tableCode) const
     QStringList codes;
     while (query.next())
         codes << query.value(0).toString();
-    return codes.join(QLatin1String(", "));
+    if (codes.isEmpty())
+        return std::nullopt;
+    return Refusal{QStringLiteral("The order holds item codes that are no longer in the item "
+                                  "master: %1. Update the order on the panel (its lines without "
+                                  "an item are dropped), then prepare the bill.")
+                       .arg(codes.join(QLatin1String(", "))),
+                   Field::None,
+                   true};
 }
 
 BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) const
 {
-    Outcome outcome = checkRequest(request);
-    if (!outcome.refusal.isEmpty())
-        return outcome;
-
+    Outcome outcome;
     const qint64 table = request.order.tableCode;
-    const qint64 billNumber = Numbers::leadingWhole(request.billNumber);
-    const qint64 persons = Numbers::leadingWhole(request.persons);
-    const Money discount = Money::fromText(request.discountPercent);
-    const Money addOn = Money::fromText(request.addOnPercent);
-    const qint64 customer = request.credit ? *request.account : 0;
+    outcome.refusal = missingItems(table);
+    if (outcome.refusal)
+        return outcome;
 
     TransactionGuard transaction(m_db);
     BillStore store(m_db);
     // Tested inside the transaction, and kept by the key of the bill's number.
-    if (store.isNumberGiven(billNumber))
+    if (store.isNumberGiven(request.billNumber))
         return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
     OrderBook book(m_db);
     outcome.orderState = book.stateOf(request.order, true);
@@ -113,15 +66,15 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
 
     const QList<OrderLine> rows = book.order(table).lines;
     const BillRules rules(m_settings);
-    const bool taxed = rules.isTaxed(rows, persons);
+    const bool taxed = rules.isTaxed(rows, request.persons);
     BillHeader header;
-    header.billNo = billNumber;
-    header.date = billDate(request.date).toString(Qt::ISODate);
-    header.persons = persons;
+    header.billNo = request.billNumber;
+    header.date = request.date.toString(Qt::ISODate);
+    header.persons = request.persons;
     header.table = table;
-    header.customer = customer;
-    header.discountPercent = discount;
-    header.addOnPercent = addOn;
+    header.customer = request.account.value_or(0);
+    header.discountPercent = request.discountPercent;
+    header.addOnPercent = request.addOnPercent;
     header.time = Clock::time().toString(QStringLiteral("HH:mm:ss"));
     header.tableTime = request.tableTime;
     header.reference = request.reference;
@@ -132,7 +85,12 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
                       *row.itemCode,
                       *row.quantity,
                       *row.rate,
-                      rules.row(*row.quantity, *row.rate, row.taxable, discount, addOn, taxed)});
+                      rules.row(*row.quantity,
+                                *row.rate,
+                                row.taxable,
+                                request.discountPercent,
+                                request.addOnPercent,
+                                taxed)});
     if (!rows.isEmpty() && !store.add(header, lines, request.customerName))
         return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
     Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE tabno = ?"), {table});
@@ -140,6 +98,6 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
     transaction.commit();
 
     outcome.stored = !rows.isEmpty();
-    outcome.billNumber = billNumber;
+    outcome.billNumber = request.billNumber;
     return outcome;
 }

@@ -1,27 +1,29 @@
 #pragma once
 
 #include "BillSettings.h"
+#include "Money.h"
 #include "OrderBook.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
 
-// What the order panel holds when Prepare Bill is pressed, as typed.
+// The bill the order panel asks for when Prepare Bill is pressed, its boxes already read into
+// values within their ranges (BillRequestCheck): nothing here is parsed again.
 struct BillRequest
 {
     OrderEdit order; // the order as shown, with the cashier's changes not yet saved
-    QString billNumber;
-    QString date; // dd/MM/yyyy
-    QString persons;
-    bool credit = false;
-    std::optional<qint64> account; // the chosen credit account, if any
+    qint64 billNumber = 0;
+    QDate date;
+    qint64 persons = 0;
+    std::optional<qint64> account; // the account a credit bill goes to; none for cash
     QString customerName;          // "Cust.": stored in ref
     QString reference;             // "Ref.": who allowed the discount, stored in ref1
     QString kotNo;
-    QString discountPercent;
-    QString addOnPercent;
+    Money discountPercent;
+    Money addOnPercent;
     QString tableTime;
 };
 
@@ -44,25 +46,32 @@ public:
         AddOnPercent
     };
 
+    // Why nothing was written, for the cashier, and where to go to mend it.
+    struct Refusal
+    {
+        QString message;
+        Field field = Field::None;
+        bool critical = false; // shown with the error icon
+    };
+
     struct Outcome
     {
         bool stored = false; // a bill was written
         qint64 billNumber = 0;
-        QString refusal;           // why nothing was written, for the cashier
-        Field field = Field::None; // where the cashier should go to mend it
-        bool critical = false;     // shown with the error icon
+        std::optional<Refusal> refusal; // nothing was written
         // AsRead unless the order changed underneath: nothing was written, show it again.
         OrderBook::OrderState orderState = OrderBook::OrderState::AsRead;
     };
 
     BillPreparation(const QSqlDatabase &db, const BillSettings &settings);
 
-    // Throws DbError when the database fails; the transaction is then rolled back.
+    // What is refused here is what only the data file can tell: items gone from the item
+    // master, a bill number already given. Throws DbError when the database fails; the
+    // transaction is then rolled back.
     Outcome prepare(const BillRequest &request) const;
 
 private:
-    Outcome checkRequest(const BillRequest &request) const;
-    QString missingItems(qint64 tableCode) const;
+    std::optional<Refusal> missingItems(qint64 tableCode) const;
 
     QSqlDatabase m_db;
     BillSettings m_settings;

@@ -44,6 +44,25 @@ qint64 BillRules::total(Money nonTaxable, Money taxable, Money tax, Money discou
     return (nonTaxable + taxable + tax - discount + addOn).roundedWhole();
 }
 
+BillRules::PanelFigures BillRules::panel(const QList<OrderLine> &lines,
+                                         qint64 persons,
+                                         Money discountPercent,
+                                         Money addOnPercent,
+                                         Money previousTax) const
+{
+    if (persons < 1) {
+        Money nonTaxable;
+        Money taxable;
+        for (const OrderLine &line : lines) {
+            nonTaxable += line.nonTaxableAmount();
+            taxable += line.taxableAmount();
+        }
+        return panel(nonTaxable, taxable, persons, discountPercent, addOnPercent, previousTax);
+    }
+    const BillFigures bill = figures(lines, persons, discountPercent, addOnPercent);
+    return {bill.discount, bill.tax, bill.addOn, bill.charged().roundedWhole()};
+}
+
 bool BillRules::isTaxed(const QList<OrderLine> &lines, qint64 persons) const
 {
     Money nonTaxable;

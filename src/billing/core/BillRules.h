@@ -59,6 +59,15 @@ public:
     // The shown total when amounts are typed directly.
     static qint64 total(Money nonTaxable, Money taxable, Money tax, Money discount, Money addOn);
 
+    // What a screen shows of lines being edited: the figures of the bill they will make, its
+    // total the amount charged; with no persons yet the tax cannot be worked out, and the one
+    // shown before stays (previousTax).
+    PanelFigures panel(const QList<OrderLine> &lines,
+                       qint64 persons,
+                       Money discountPercent,
+                       Money addOnPercent,
+                       Money previousTax) const;
+
     // The figures of a bill of these lines (those with an item, a quantity and a rate), as it
     // will be stored: the sums of its rows.
     BillFigures figures(const QList<OrderLine> &lines,

@@ -4,6 +4,7 @@
 #include "Sql.h"
 #include "TransactionGuard.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -215,15 +216,34 @@ BillFigures BillStore::figures(qint64 billNo) const
 void BillStore::settleAll()
 {
     TransactionGuard transaction(m_db);
-    QSqlQuery numbers = Sql::exec(m_db,
-                                  QStringLiteral("SELECT billno FROM bill WHERE billno IS NOT "
-                                                 "NULL UNION SELECT billno FROM billhead"));
-    QList<qint64> all;
-    while (numbers.next())
-        all << numbers.value(0).toLongLong();
-    numbers.finish();
-    for (const qint64 number : std::as_const(all))
-        settle(number);
+    Sql::exec(m_db,
+              QStringLiteral("INSERT INTO billhead (billno) SELECT DISTINCT billno FROM bill "
+                             "WHERE billno IS NOT NULL AND billno NOT IN "
+                             "(SELECT billno FROM billhead)"));
+    Sql::exec(m_db,
+              QStringLiteral("UPDATE billhead SET charged = 0, roundoff = 0, deleted = 1 "
+                             "WHERE billno NOT IN (SELECT billno FROM bill "
+                             "WHERE billno IS NOT NULL)"));
+    // One pass over the rows, one statement per bill: a file of a million bills takes seconds.
+    QSqlQuery sums = Sql::exec(m_db,
+                               QStringLiteral("SELECT billno, sum(amount), sum(amount1), "
+                                              "sum(stax), sum(disc), sum(addamt) FROM bill "
+                                              "WHERE billno IS NOT NULL GROUP BY billno"));
+    QSqlQuery update(m_db);
+    update.prepare(QStringLiteral("UPDATE billhead SET charged = ?, roundoff = ?, deleted = 0 "
+                                  "WHERE billno = ?"));
+    while (sums.next()) {
+        const BillFigures bill{amount(sums.value(1)),
+                               amount(sums.value(2)),
+                               amount(sums.value(3)),
+                               amount(sums.value(4)),
+                               amount(sums.value(5))};
+        update.addBindValue(bill.charged().toDouble());
+        update.addBindValue(bill.roundOff().toDouble());
+        update.addBindValue(sums.value(0));
+        if (!update.exec())
+            throw DbError::fromSql(update.lastError(), Sql::filePath(m_db));
+    }
     transaction.commit();
 }
 

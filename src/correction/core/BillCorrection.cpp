@@ -164,21 +164,17 @@ void BillCorrection::write(const CorrectedBill &bill,
     BillStore(m_db).rewrite(header, lines);
 }
 
-BillCorrection::UpdateOutcome BillCorrection::update(const BillEdit &edit,
+BillCorrection::UpdateOutcome BillCorrection::update(const CorrectedBill &bill,
                                                      const StoredBill &base,
-                                                     const BillSettings &settings,
-                                                     bool superUser)
+                                                     const BillSettings &settings)
 {
-    const BillEditCheck::Result check = BillEditCheck::read(edit, base.header, settings, superUser);
-    if (check.refusal)
-        return refused(*check.refusal);
-
+    const qint64 billNo = bill.header.billNo;
     TransactionGuard transaction(m_db);
     UpdateOutcome outcome;
     // Tested inside the transaction: no other counter writes between the test and the update.
-    if (read(edit.billNo).rows != base.rows) {
+    if (read(billNo).rows != base.rows) {
         // Nothing of the correction is written; the snapshot shows the bill as it is now.
-        BillSnapshot(m_db).refreshBill(edit.billNo);
+        BillSnapshot(m_db).refreshBill(billNo);
         transaction.commit();
         outcome.changedElsewhere = true;
         return outcome;
@@ -188,7 +184,7 @@ BillCorrection::UpdateOutcome BillCorrection::update(const BillEdit &edit,
     for (const QVariantList &row : base.rows)
         storedLines.insert(row.constFirst().toLongLong());
     QSet<qint64> shownLines;
-    for (const CorrectedBill::Line &line : check.bill.lines) {
+    for (const CorrectedBill::Line &line : bill.lines) {
         if (line.lineCode != 0)
             shownLines.insert(line.lineCode);
     }
@@ -196,12 +192,12 @@ BillCorrection::UpdateOutcome BillCorrection::update(const BillEdit &edit,
         throw DbError(0,
                       QStringLiteral("The lines of Bill No. %1 on the screen are not those "
                                      "stored; nothing was saved.")
-                          .arg(edit.billNo));
+                          .arg(billNo));
     QList<CatalogueItem> items;
-    if (const std::optional<BillRefusal> refusal = price(check.bill, items))
+    if (const std::optional<BillRefusal> refusal = price(bill, items))
         return refused(*refusal);
-    write(check.bill, items, settings);
-    BillSnapshot(m_db).refreshBill(edit.billNo);
+    write(bill, items, settings);
+    BillSnapshot(m_db).refreshBill(billNo);
     transaction.commit();
     outcome.stored = true;
     return outcome;

@@ -44,11 +44,11 @@ public:
     // Stores the correction: every line at its item's current master rate and tax class, the
     // discount and add-on shares from the header's percentages, the tax of the whole bill by the
     // bill amount rules, the posted mark cleared; new lines inserted with ref empty. The snapshot
-    // row follows. base is what startEdit() returned, less the lines deleted since.
-    UpdateOutcome update(const BillEdit &edit,
+    // row follows. bill is the edit as BillEditCheck read it; base is what startEdit() returned,
+    // less the lines deleted since. Refused when an item is gone from the item master.
+    UpdateOutcome update(const CorrectedBill &bill,
                          const StoredBill &base,
-                         const BillSettings &settings,
-                         bool superUser);
+                         const BillSettings &settings);
 
     // One line with its delbill copy; it leaves base too. A bill's last line is not deleted
     // alone: the bill is.

@@ -20,9 +20,10 @@ struct CorrectedBill
     QList<Line> lines;
 };
 
-// Reads what Update was given, with no database: the reference rule first, then the header's
-// boxes, then the lines in grid order. The first text that does not read is refused with a
-// message naming its box, or its line and item.
+// Reads Bill Correction's boxes into the correction that BillCorrection::update() stores, with
+// no database: the reference rule first, then the header's boxes, then the lines in grid order.
+// The first text that does not read is refused with a message naming its box, or its line and
+// item.
 namespace BillEditCheck {
 
 struct Result

@@ -215,12 +215,17 @@ void BillCorrectionScreen::updateRecord()
         return;
     const qint64 billNo = shownBillNo();
     BillCorrection::UpdateOutcome outcome;
-    // The settings are read at the moment of use: a tax rate saved meanwhile applies.
     if (!runCorrection([&] {
-            outcome = m_correction.update(currentEdit(),
-                                          m_base,
-                                          BillSettings::refresh(),
-                                          isSuperUser());
+            // The settings are read at the moment of use: a tax rate saved meanwhile applies.
+            const BillSettings &settings = BillSettings::refresh();
+            const BillEditCheck::Result check = BillEditCheck::read(currentEdit(),
+                                                                    m_base.header,
+                                                                    settings,
+                                                                    isSuperUser());
+            if (check.refusal)
+                outcome.refusal = check.refusal;
+            else
+                outcome = m_correction.update(check.bill, m_base, settings);
         }))
         return; // nothing written; the correction stays on the screen to try again
     if (outcome.refusal) {

@@ -273,8 +273,7 @@ void BillCorrectionScreen::recompute()
         return; // still being built
     // Worked out from the lines and the current settings; the stored tax is not read.
     const BillRules rules(BillSettings::current());
-    const BillRules::PanelFigures figures = rules.panel(m_lines->nonTaxable(),
-                                                        m_lines->taxable(),
+    const BillRules::PanelFigures figures = rules.panel(m_lines->currentLines(),
                                                         Numbers::leadingWhole(field(2)->text()),
                                                         Money::fromText(field(3)->text()),
                                                         Money::fromText(field(5)->text()),

@@ -1,5 +1,6 @@
 #include "LedgraExport.h"
 
+#include "BillSql.h"
 #include "CrashPoint.h"
 #include "LedgraBatches.h"
 #include "LedgraFile.h"
@@ -104,21 +105,21 @@ QList<LedgraLine> LedgraExport::sums(const ExportPeriod &period,
     // Bills of customer -1 are not sales. A customer owes what the bills charged, the add-on
     // and the round-off included. The customer lines with the tax lines, in the order Ledgra
     // receives them.
-    QSqlQuery query
-        = Sql::exec(m_db,
-                    QStringLiteral("SELECT tdate, cbaccount, amount, dr_cr FROM ("
-                                   "SELECT b.bdate AS tdate, customer.LedgraCode AS cbaccount, "
-                                   "SUM(h.charged) AS amount, 'DR' AS dr_cr "
-                                   "FROM (SELECT DISTINCT billno, bdate, customer FROM bill "
-                                   "WHERE bdate BETWEEN ? AND ? AND customer <> -1) b "
-                                   "JOIN billhead h ON h.billno = b.billno "
-                                   "JOIN customer ON b.customer = customer.cucode "
-                                   "GROUP BY b.bdate, customer.LedgraCode "
-                                   "UNION ALL SELECT bill.bdate, ?, SUM(bill.stax), 'CR' FROM bill "
-                                   "WHERE bill.bdate BETWEEN ? AND ? AND bill.stax <> 0 "
-                                   "AND bill.customer <> -1 GROUP BY bill.bdate) "
-                                   "ORDER BY tdate, cbaccount, dr_cr"),
-                    {period.fromIso(), period.toIso(), taxAccount, period.fromIso(), period.toIso()});
+    const QString customers
+        = QStringLiteral("SELECT b.bdate AS tdate, customer.LedgraCode AS cbaccount, "
+                         "SUM(b.charged) AS amount, "
+                         "'DR' AS dr_cr FROM %1 b JOIN customer ON b.customer = customer.cucode "
+                         "GROUP BY b.bdate, customer.LedgraCode")
+              .arg(BillSql::chargedBills(
+                  QStringLiteral("bill.bdate BETWEEN ? AND ? AND bill.customer <> -1")));
+    QSqlQuery query = Sql::exec(
+        m_db,
+        QStringLiteral("SELECT tdate, cbaccount, amount, dr_cr FROM (") + customers
+            + QStringLiteral(" UNION ALL SELECT bill.bdate, ?, SUM(bill.stax), 'CR' FROM bill "
+                             "WHERE bill.bdate BETWEEN ? AND ? AND bill.stax <> 0 "
+                             "AND bill.customer <> -1 GROUP BY bill.bdate) "
+                             "ORDER BY tdate, cbaccount, dr_cr"),
+        {period.fromIso(), period.toIso(), taxAccount, period.fromIso(), period.toIso()});
     QList<LedgraLine> lines;
     while (query.next())
         lines.append({QDate::fromString(query.value(0).toString(), Qt::ISODate),

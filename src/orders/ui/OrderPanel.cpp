@@ -183,26 +183,13 @@ void OrderPanel::recompute()
         return;
     try {
         const BillRules rules(BillSettings::current());
-        const qint64 persons = Numbers::leadingWhole(m_persons->text());
-        const Money discountPercent = Money::fromText(m_discountPercent->text());
-        const Money addOnPercent = Money::fromText(m_addPercent->text());
-        if (persons < 1) {
-            // Without persons the tax cannot be worked out: the one shown stays.
-            const BillRules::PanelFigures figures = rules.panel(m_lines->nonTaxable(),
-                                                                m_lines->taxable(),
-                                                                persons,
-                                                                discountPercent,
-                                                                addOnPercent,
-                                                                Money::fromText(m_tax->text()));
-            fillAmounts(figures.discount, figures.tax, figures.addOn);
-            return;
-        }
-        // The figures of the bill these lines will make, and the amount it will charge.
-        const BillFigures bill = rules.figures(m_lines->currentLines(),
-                                               persons,
-                                               discountPercent,
-                                               addOnPercent);
-        fillAmounts(bill.discount, bill.tax, bill.addOn, bill.charged());
+        const BillRules::PanelFigures figures = rules.panel(m_lines->currentLines(),
+                                                            Numbers::leadingWhole(m_persons->text()),
+                                                            Money::fromText(
+                                                                m_discountPercent->text()),
+                                                            Money::fromText(m_addPercent->text()),
+                                                            Money::fromText(m_tax->text()));
+        fillAmounts(figures);
     } catch (const DbError &) {
         showNoFigures(); // a figure beyond any amount: the commands refuse it when pressed
     }
@@ -216,20 +203,14 @@ void OrderPanel::showNoFigures()
     m_settingFigures = false;
 }
 
-void OrderPanel::fillAmounts(const Money &discount,
-                             const Money &tax,
-                             const Money &addOn,
-                             std::optional<Money> charged)
+void OrderPanel::fillAmounts(const BillRules::PanelFigures &figures)
 {
     m_settingFigures = true;
-    m_discountAmount->setText(discount.format(2));
-    m_tax->setText(tax.format(2));
-    m_addAmount->setText(addOn.format(2));
+    m_discountAmount->setText(figures.discount.format(2));
+    m_tax->setText(figures.tax.format(2));
+    m_addAmount->setText(figures.addOn.format(2));
+    m_total->setText(Money::fromWhole(figures.total).format(2));
     m_settingFigures = false;
-    if (charged)
-        m_total->setText(charged->format(2));
-    else
-        recomputeTotal();
 }
 
 void OrderPanel::recomputeTotal()

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "BillRules.h"
 #include "OrderBook.h"
 
 #include <QFrame>
 #include <QSqlDatabase>
-
-#include <optional>
 
 class LineGrid;
 class OrderLinesModel;
@@ -14,6 +13,7 @@ class QComboBox;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
+struct BillBoxes;
 
 // The order panel of Transaction Entries: the open table's lines in the line grid (the view of
 // an OrderLinesModel), the bill's header fields, the running figures, and the commands Update,
@@ -75,17 +75,13 @@ private:
     void recompute();
     void recomputeTotal();
     void showNoFigures();
-    // The figures shown; the total is the amount charged when it is known, else it is worked
-    // out from the boxes.
-    void fillAmounts(const Money &discount,
-                     const Money &tax,
-                     const Money &addOn,
-                     std::optional<Money> charged = std::nullopt);
+    void fillAmounts(const BillRules::PanelFigures &figures);
     void accountChosen();
     void creditClicked();
     bool applyGuestLookup();
     void tableChangeDecided();
     OrderEdit currentEdit() const;
+    BillBoxes billBoxes() const;
     bool personsAreValid();
     void orderChangedElsewhere(OrderBook::OrderState state, const QString &whatHappened);
     QWidget *fieldWidget(int field) const;

@@ -4,6 +4,7 @@
 
 #include "BillPreparation.h"
 #include "BillPrinting.h"
+#include "BillRequestCheck.h"
 #include "Command.h"
 #include "Dialogs.h"
 #include "LineGrid.h"
@@ -89,36 +90,48 @@ QWidget *OrderPanel::fieldWidget(int field) const
     return nullptr;
 }
 
+BillBoxes OrderPanel::billBoxes() const
+{
+    BillBoxes boxes;
+    boxes.billNumber = m_billNumber->text();
+    boxes.date = m_date->text();
+    boxes.persons = m_persons->text();
+    boxes.credit = m_credit->isChecked();
+    if (m_account->currentIndex() >= 0 && !m_account->currentText().isEmpty())
+        boxes.account = m_account->currentData().toLongLong();
+    boxes.customerName = m_customerName->text();
+    boxes.reference = m_reference->text();
+    boxes.kotNo = m_kotNo->text();
+    boxes.discountPercent = m_discountPercent->text();
+    boxes.addOnPercent = m_addPercent->text();
+    boxes.tableTime = m_tableTime->text();
+    return boxes;
+}
+
 void OrderPanel::prepareBill()
 {
-    BillRequest request;
-    request.order = currentEdit();
-    request.billNumber = m_billNumber->text();
-    request.date = m_date->text();
-    request.persons = m_persons->text();
-    request.credit = m_credit->isChecked();
-    if (m_account->currentIndex() >= 0 && !m_account->currentText().isEmpty())
-        request.account = m_account->currentData().toLongLong();
-    request.customerName = m_customerName->text();
-    request.reference = m_reference->text();
-    request.kotNo = m_kotNo->text();
-    request.discountPercent = m_discountPercent->text();
-    request.addOnPercent = m_addPercent->text();
-    request.tableTime = m_tableTime->text();
-
     BillPreparation::Outcome outcome;
-    if (!Command::run(
-            [&] { outcome = BillPreparation(m_db, BillSettings::current()).prepare(request); }))
+    if (!Command::run([&] {
+            const BillSettings &settings = BillSettings::current();
+            const BillRequestCheck::Result read = BillRequestCheck::read(billBoxes(),
+                                                                         currentEdit(),
+                                                                         settings);
+            // A box that does not read comes back as the billing library's refusals do.
+            if (read.refusal)
+                outcome.refusal = read.refusal;
+            else
+                outcome = BillPreparation(m_db, settings).prepare(read.request);
+        }))
         return;
     if (outcome.orderState != OrderBook::OrderState::AsRead) {
         orderChangedElsewhere(outcome.orderState, QStringLiteral("Nothing was billed."));
         return;
     }
-    if (!outcome.refusal.isEmpty()) {
-        Dialogs::message(outcome.refusal,
+    if (const std::optional<BillPreparation::Refusal> &refusal = outcome.refusal) {
+        Dialogs::message(refusal->message,
                          QString(),
-                         outcome.critical ? Dialogs::Icon::Critical : Dialogs::Icon::None);
-        if (QWidget *field = fieldWidget(int(outcome.field)))
+                         refusal->critical ? Dialogs::Icon::Critical : Dialogs::Icon::None);
+        if (QWidget *field = fieldWidget(int(refusal->field)))
             field->setFocus();
         return;
     }

@@ -1,5 +1,7 @@
 #include "BillWiseQueries.h"
 
+#include "BillSql.h"
+
 #include "ReportSql.h"
 #include "SqlDialect.h"
 
@@ -84,8 +86,9 @@ QString saleColumns(const QString &customerName)
                           "b.persons AS persons, tabmast.tno AS tno, ")
            + customerName + QStringLiteral(" AS cuname, ") + BillTotal
            + QStringLiteral(" AS totamt, "
-                            "CASE WHEN b.stax = 0 THEN b.amount + b.amount1 ELSE b.amount END "
-                            "AS ntaxamt, "
+                            "CASE WHEN b.stax = 0 THEN ")
+           + BillSql::lineValue(QStringLiteral("b"))
+           + QStringLiteral(" ELSE b.amount END AS ntaxamt, "
                             "CASE WHEN b.stax <> 0 THEN b.amount1 ELSE 0 END AS taxamount, "
                             "b.stax AS tottax, b.totdisc AS totdisc, b.addamt AS totaddamt, "
                             "h.roundoff AS roundoff");

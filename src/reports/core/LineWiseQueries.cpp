@@ -1,5 +1,7 @@
 #include "LineWiseQueries.h"
 
+#include "BillSql.h"
+
 #include "Numbers.h"
 #include "ReportSql.h"
 
@@ -19,7 +21,9 @@ ReportQuery lines(const QString &columns,
 {
     ReportQuery query;
     query.add(QStringLiteral("SELECT bill.billno AS billno, ") + columns
-                  + QStringLiteral(", bill.qty AS qty, bill.amount + bill.amount1 AS totamt "
+                  + QStringLiteral(", bill.qty AS qty, ")
+                  + BillSql::lineValue(QStringLiteral("bill"))
+                  + QStringLiteral(" AS totamt "
                                    "FROM bill JOIN tabmast ON bill.tabno = tabmast.tcode "
                                    "JOIN itmmast ON bill.item = itmmast.icode WHERE ")
                   + ReportSql::between(QStringLiteral("bill.bdate")),
@@ -61,10 +65,10 @@ ReportQuery deletedOrModified(const ReportRequest &request, const ReportInputs &
     const QString table = request.deleted ? QStringLiteral("delbill") : QStringLiteral("modibill");
     ReportQuery query;
     query.add(QStringLiteral("SELECT %1.billno AS billno, %1.bdate AS bdate, %1.persons AS "
-                             "persons, tabmast.tno AS tno, %1.amount + %1.amount1 AS totamt, "
+                             "persons, tabmast.tno AS tno, %2 AS totamt, "
                              "%1.\"user\" AS \"user\", %1.ddate AS ddate, %1.dtime AS dtime "
                              "FROM %1 JOIN tabmast ON %1.tabno = tabmast.tcode WHERE ")
-                      .arg(table)
+                      .arg(table, BillSql::lineValue(table))
                   + ReportSql::between(table + QStringLiteral(".bdate"))
                   + QStringLiteral(" ORDER BY %1.bdate, %1.billno, %1.ddate, %1.dtime").arg(table),
               periodValues(request));

@@ -29,9 +29,9 @@ PreviewTotals totalsFor(RowSetKind kind, const QString &caption)
         if (caption == QLatin1String("Item wise Summary"))
             return {{3, 4}, {3, 4}};
         if (caption == QLatin1String("Date wise Summary"))
-            return {fields(1, 7), fields(1, 7)};
+            return {fields(1, 8), fields(1, 8)};
         if (caption == QLatin1String("Day wise Summary"))
-            return {fields(1, 6), fields(1, 6)};
+            return {fields(1, 7), fields(1, 7)};
         return {{2, 3}, {2, 3}};
     }
     if (isOneOf(caption, {"Table wise Sale", "Item wise Sale"}))

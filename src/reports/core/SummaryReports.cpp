@@ -91,7 +91,7 @@ ReportDefinition dateSummary()
     report.query = SummaryQueries::dateSummary;
     report.columns = {ReportColumn::left(QStringLiteral("Date"), 150, Format::Date)};
     for (const char *heading :
-         {"Bill Amount", "N. Tax.", "Taxable", "Sales Tax", "Disc.", "Cash", "Credit"})
+         {"Bill Amount", "N. Tax.", "Taxable", "Sales Tax", "Disc.", "Round Off", "Cash", "Credit"})
         report.columns << ReportColumn::amount(QLatin1String(heading));
     timedHeadings(report,
                   QStringLiteral("Date wise Summary Report from "),
@@ -109,7 +109,7 @@ ReportDefinition daySummary()
                                       QStringLiteral("Day wise Summary"));
     report.query = SummaryQueries::daySummary;
     report.columns = {ReportColumn::left(QStringLiteral("Day"), 150), quantity()};
-    for (const char *heading : {"Amount", "Sales Tax", "Disc.", "Add.", "Total"})
+    for (const char *heading : {"Amount", "Sales Tax", "Disc.", "Add.", "Round Off", "Total"})
         report.columns << ReportColumn::amount(QLatin1String(heading));
     timedHeadings(report,
                   QStringLiteral("Day wise Summary Report from "),

@@ -1,8 +1,10 @@
 #include "DataFile.h"
 #include "Schema.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TestFolder.h"
 
+#include <QFile>
 #include <QTest>
 
 class TestSchema : public QObject
@@ -10,11 +12,15 @@ class TestSchema : public QObject
     Q_OBJECT
 private slots:
     void newFileHasEverything();
+    void newFileIsAsVersion4MadeIt();
     void olderFileGetsWhatIsMissingAndKeepsData();
+    void fileOfTheVersionBeforeComesUpToANewOne();
     void views();
 
 private:
     static QStringList objects(const QSqlDatabase &db, const QString &type);
+    static QStringList catalogue(const QSqlDatabase &db);
+    static QString versionFourScript();
 };
 
 QStringList TestSchema::objects(const QSqlDatabase &db, const QString &type)
@@ -27,6 +33,55 @@ QStringList TestSchema::objects(const QSqlDatabase &db, const QString &type)
     while (query.next())
         names << query.value(0).toString();
     return names;
+}
+
+// What SQLite knows of a file's tables: each column with its type, whether it may be empty, its
+// default and its place in the key; each index, the keys' own included; the views by name.
+QStringList TestSchema::catalogue(const QSqlDatabase &db)
+{
+    QStringList lines;
+    for (const QString &table : objects(db, "table")) {
+        QSqlQuery columns = Sql::exec(db,
+                                      "SELECT name, type, \"notnull\", dflt_value, pk FROM "
+                                      "pragma_table_info(?)",
+                                      {table});
+        while (columns.next())
+            lines << QString("%1.%2 %3 notnull=%4 default=%5 key=%6")
+                         .arg(table,
+                              columns.value(0).toString(),
+                              columns.value(1).toString(),
+                              columns.value(2).toString(),
+                              columns.value(3).toString(),
+                              columns.value(4).toString());
+        QSqlQuery indexes = Sql::exec(db,
+                                      "SELECT name, \"unique\", origin FROM pragma_index_list(?) "
+                                      "ORDER BY name",
+                                      {table});
+        while (indexes.next()) {
+            QStringList indexed;
+            QSqlQuery info = Sql::exec(db,
+                                       "SELECT name FROM pragma_index_info(?) ORDER BY seqno",
+                                       {indexes.value(0)});
+            while (info.next())
+                indexed << info.value(0).toString();
+            lines << QString("%1 index %2 unique=%3 origin=%4 (%5)")
+                         .arg(table,
+                              indexes.value(0).toString(),
+                              indexes.value(1).toString(),
+                              indexes.value(2).toString(),
+                              indexed.join(", "));
+        }
+    }
+    lines << "views " + objects(db, "view").join(", ");
+    return lines;
+}
+
+QString TestSchema::versionFourScript()
+{
+    QFile script(QStringLiteral(ORVAN_FOUNDATION_TEST_DATA "/company-v4.sql"));
+    if (!script.open(QIODevice::ReadOnly))
+        qFatal("The test's data is missing: %s", qPrintable(script.fileName()));
+    return QString::fromUtf8(script.readAll());
 }
 
 void TestSchema::newFileHasEverything()
@@ -71,6 +126,19 @@ void TestSchema::newFileHasEverything()
     DataFile::close(db);
 }
 
+// A file made now is the file version 4 made from its script: every table, column, type,
+// default, key and index.
+void TestSchema::newFileIsAsVersion4MadeIt()
+{
+    TestFolder folder;
+    QSqlDatabase before = DataFile::openOrCreate(folder.filePath("v4.db"));
+    Sql::execScript(before, versionFourScript());
+    QSqlDatabase now = DataFile::openExisting(folder.createDataFile("new.db"));
+    QCOMPARE(catalogue(now), catalogue(before));
+    DataFile::close(before);
+    DataFile::close(now);
+}
+
 void TestSchema::olderFileGetsWhatIsMissingAndKeepsData()
 {
     TestFolder folder;
@@ -101,6 +169,37 @@ void TestSchema::olderFileGetsWhatIsMissingAndKeepsData()
     Schema::ensureCompany(db);
     QCOMPARE(Sql::scalar(db, "SELECT count(*) FROM dname").toInt(), 0);
     DataFile::close(db);
+}
+
+// A file of version 3 had no billhead, and views of then: it comes up to what a new file is, its
+// views replaced, and each bill number it holds, deleted ones too, gets its billhead row.
+void TestSchema::fileOfTheVersionBeforeComesUpToANewOne()
+{
+    TestFolder folder;
+    QSqlDatabase old = DataFile::openOrCreate(folder.filePath("v3.db"));
+    Sql::execScript(old, versionFourScript());
+    Sql::execScript(
+        old,
+        "DROP TABLE billhead;"
+        "INSERT INTO bill (billno, item, qty, rate, amount) VALUES (7, 1, 1, 99.5, 99.5);"
+        "INSERT INTO delbill (billno, item, amount) VALUES (9, 1, 20)");
+    SqlDialect::setSchemaVersion(old, 3);
+    Schema::ensureCompany(old);
+
+    QSqlDatabase now = DataFile::openExisting(folder.createDataFile("new.db"));
+    QCOMPARE(catalogue(old), catalogue(now));
+    for (const ViewDefinition &view : Schema::company().views)
+        QCOMPARE(SqlDialect::viewStatement(old, view.name),
+                 SqlDialect::viewStatement(now, view.name));
+    QSqlQuery bill = Sql::exec(old,
+                               "SELECT charged, roundoff, deleted FROM billhead WHERE billno = 7");
+    QVERIFY(bill.next());
+    QCOMPARE(bill.value(0).toDouble(), 100.0); // the half goes to the even whole number
+    QCOMPARE(bill.value(1).toDouble(), 0.5);
+    QCOMPARE(bill.value(2).toInt(), 0);
+    QCOMPARE(Sql::scalar(old, "SELECT deleted FROM billhead WHERE billno = 9").toInt(), 1);
+    DataFile::close(old);
+    DataFile::close(now);
 }
 
 void TestSchema::views()

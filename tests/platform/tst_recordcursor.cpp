@@ -22,6 +22,7 @@ private slots:
     void readsValuesWhenAskedFor_data();
     void readsValuesWhenAskedFor();
     void followsWritesMadeElsewhere();
+    void aimsAtTheTablesKey();
 
 private:
     RecordCursor::Query query(bool onDemand) const
@@ -57,9 +58,9 @@ void TestRecordCursor::readsValuesWhenAskedFor()
     cursor.moveLast();
     QCOMPARE(cursor.value("code").toInt(), 3);
     QCOMPARE(cursor.value(1, 1).toString(), "Coffee");
-    const qint64 cocoa = cursor.bookmark();
+    const std::optional<qint64> cocoa = cursor.bookmark();
     cursor.moveFirst();
-    QVERIFY(cursor.moveToBookmark(cocoa));
+    QVERIFY(cocoa && cursor.moveToBookmark(*cocoa));
     QCOMPARE(cursor.value("name").toString(), "Cocoa");
 }
 
@@ -84,6 +85,57 @@ void TestRecordCursor::followsWritesMadeElsewhere()
     QCOMPARE(cursor.recordCount(), 1);
     cursor.moveFirst();
     QCOMPARE(cursor.value("name").toString(), "Tea");
+}
+
+// A table with a key of its own: the record set is in the key's order and every read and write
+// finds a row by its key, whatever row number the engine gives it.
+void TestRecordCursor::aimsAtTheTablesKey()
+{
+    Sql::exec(db, "DROP TABLE IF EXISTS master");
+    Sql::exec(db, "CREATE TABLE master (code INT NOT NULL PRIMARY KEY, name VARCHAR(20))");
+    Sql::exec(db, "INSERT INTO master VALUES (3, 'Cocoa'), (0, 'Cash'), (2, 'Coffee')");
+    RecordCursor::Query keyed;
+    keyed.table = "master";
+    keyed.key = "code";
+    RecordCursor cursor;
+    cursor.open(db, keyed);
+    QStringList names;
+    for (int row = 0; row < cursor.recordCount(); ++row)
+        names << cursor.value(row, 1).toString();
+    QCOMPARE(names, QStringList({"Cash", "Coffee", "Cocoa"}));
+    QCOMPARE(cursor.bookmark(), std::optional<qint64>(0)); // the cash account's code is a key too
+
+    // Another counter writes the row again, and the engine numbers it anew: it is the same record.
+    cursor.moveTo(1);
+    Sql::exec(db, "REPLACE INTO master VALUES (2, 'Espresso')");
+    cursor.reloadCurrent();
+    QCOMPARE(cursor.value("name").toString(), "Espresso");
+    cursor.setValue("name", "Latte");
+    cursor.write();
+    QCOMPARE(Sql::scalar(db, "SELECT name FROM master WHERE code = 2").toString(), "Latte");
+
+    // A changed code takes the record's key with it; an added record is found by its code.
+    cursor.setValue("code", 5);
+    cursor.write();
+    QCOMPARE(cursor.bookmark(), std::optional<qint64>(5));
+    cursor.addNew();
+    cursor.setValue("code", 7);
+    cursor.setValue("name", "Tea");
+    cursor.write();
+    QCOMPARE(cursor.bookmark(), std::optional<qint64>(7));
+    QCOMPARE(cursor.value("name").toString(), "Tea");
+    QVERIFY(cursor.moveToBookmark(5));
+    cursor.deleteCurrent();
+    QCOMPARE(Sql::scalar(db,
+                         "SELECT group_concat(code) FROM (SELECT code FROM master ORDER BY code)")
+                 .toString(),
+             "0,3,7");
+
+    // A record added past the last and given up leaves the cursor there, not on code 0.
+    cursor.moveTo(cursor.recordCount());
+    cursor.addNew();
+    cursor.discard();
+    QVERIFY(cursor.isEOF());
 }
 
 QTEST_GUILESS_MAIN(TestRecordCursor)

@@ -47,6 +47,7 @@ CompanyMasterScreen::CompanyMasterScreen(const QString &directoryPath, QWidget *
     }
     RecordCursor::Query query;
     query.table = QStringLiteral("DRCOMP");
+    query.key = QStringLiteral("code");
     if (openRecords(m_directory, query))
         cursor()->moveFirst();
 }

@@ -26,6 +26,7 @@ MasterScreen::MasterScreen(const MasterDefinition &definition,
     }
     RecordCursor::Query query;
     query.table = definition.table;
-    query.orderBy = definition.orderBy;
+    // The code is the table's key, and the screen shows the records in its order.
+    query.key = definition.options.codeColumn;
     openRecords(db, query);
 }

@@ -25,8 +25,7 @@ struct MasterDefinition
 {
     QString formName;
     QString caption;
-    QString table;
-    QString orderBy;
+    QString table; // its key is the code column (options.codeColumn)
     RecordEditor::Options options;
     QString codeLabel; // beside the code box at the top right; may be empty
     QString codeCaption;

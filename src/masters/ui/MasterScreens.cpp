@@ -20,7 +20,6 @@ MasterDefinition itemGroup()
     screen.formName = QStringLiteral("frmItemGroup");
     screen.caption = QStringLiteral("Item Group");
     screen.table = QStringLiteral("itmgrp");
-    screen.orderBy = QStringLiteral("gcode");
     screen.options.codeColumn = QStringLiteral("gcode");
     screen.options.nameColumn = QStringLiteral("gname");
     screen.codeLabel = QStringLiteral("Group Code");
@@ -34,7 +33,6 @@ MasterDefinition table()
     screen.formName = QStringLiteral("frmTabMast");
     screen.caption = QStringLiteral("Table Master");
     screen.table = QStringLiteral("tabmast");
-    screen.orderBy = QStringLiteral("tcode");
     screen.options.codeColumn = QStringLiteral("tcode");
     screen.options.nameColumn = QStringLiteral("tno");
     screen.codeLabel = QStringLiteral("Table Code");
@@ -50,7 +48,6 @@ MasterDefinition item()
     screen.formName = QStringLiteral("frmItemMast");
     screen.caption = QStringLiteral("Item Master");
     screen.table = QStringLiteral("itmmast");
-    screen.orderBy = QStringLiteral("icode");
     screen.options.codeColumn = QStringLiteral("icode");
     screen.options.nameColumn = QStringLiteral("iname");
     screen.options.editMarksChanged = true;
@@ -76,7 +73,6 @@ MasterDefinition customer()
     screen.formName = QStringLiteral("frmCustomer");
     screen.caption = QStringLiteral("Customer Master");
     screen.table = QStringLiteral("customer");
-    screen.orderBy = QStringLiteral("Cucode");
     screen.options.codeColumn = QStringLiteral("Cucode");
     screen.options.nameColumn = QStringLiteral("Cuname");
     screen.options.editMarksChanged = true;

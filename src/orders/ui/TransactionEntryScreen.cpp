@@ -89,7 +89,7 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
 
     RecordCursor::Query query;
     query.table = QStringLiteral("bill1");
-    query.orderBy = QStringLiteral("bcode");
+    query.key = QStringLiteral("bcode");
     openRecords(db, query);
 }
 
@@ -165,9 +165,9 @@ void TransactionEntryScreen::openSelectedTable()
 void TransactionEntryScreen::reloadAfterOrdersChanged()
 {
     try {
-        const qint64 current = cursor()->bookmark();
+        const std::optional<qint64> current = cursor()->bookmark();
         cursor()->requery();
-        if (!cursor()->moveToBookmark(current) && !cursor()->isEmpty())
+        if (!(current && cursor()->moveToBookmark(*current)) && !cursor()->isEmpty())
             cursor()->moveLast();
     } catch (const DbError &error) {
         showFailure(error);

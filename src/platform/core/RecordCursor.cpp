@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString rowIdName = QStringLiteral("orvan_rowkey");
+const QString keyName = QStringLiteral("orvan_key");
 
 DbError noCurrentRecord()
 {
@@ -41,16 +41,16 @@ QString RecordCursor::quoted(const QString &name) const
     return u'"' + text.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
-QString RecordCursor::rowKey() const
+QString RecordCursor::keyColumn() const
 {
-    return SqlDialect::rowKey(m_db);
+    return m_query.key.isEmpty() ? SqlDialect::rowKey(m_db) : quoted(m_query.key);
 }
 
 QString RecordCursor::selectText(bool keysOnly) const
 {
     QString text = QStringLiteral("SELECT %1 AS %2%3 FROM %4")
-                       .arg(rowKey(),
-                            rowIdName,
+                       .arg(keyColumn(),
+                            keyName,
                             keysOnly ? QString() : QStringLiteral(", ") + m_query.columns,
                             quoted(m_query.table));
     if (!m_query.where.isEmpty())
@@ -63,13 +63,8 @@ void RecordCursor::readColumns()
     QSqlQuery query = Sql::exec(m_db, selectText() + QStringLiteral(" LIMIT 0"), m_query.values);
     const QSqlRecord record = query.record();
     QHash<QString, std::pair<QString, QString>> declared;
-    QSqlQuery info = Sql::exec(m_db,
-                               QStringLiteral("SELECT name, type, dflt_value FROM "
-                                              "pragma_table_info(?)"),
-                               {m_query.table});
-    while (info.next())
-        declared.insert(info.value(0).toString().toLower(),
-                        {info.value(1).toString(), info.value(2).toString()});
+    for (const SqlDialect::Column &column : SqlDialect::columnsOf(m_db, m_query.table))
+        declared.insert(column.name.toLower(), {column.type, column.defaultValue.toString()});
     m_columns.clear();
     m_inTable.clear();
     for (int i = 1; i < record.count(); ++i) {
@@ -93,12 +88,13 @@ QList<RecordCursor::Row> RecordCursor::readRows(const QString &extraWhere,
                 + extraWhere;
         values += extraValues;
     }
-    text += QStringLiteral(" ORDER BY ") + (m_query.orderBy.isEmpty() ? rowKey() : m_query.orderBy);
+    text += QStringLiteral(" ORDER BY ")
+            + (m_query.orderBy.isEmpty() ? keyColumn() : m_query.orderBy);
     QSqlQuery query = Sql::exec(m_db, text, values);
     QList<Row> rows;
     while (query.next()) {
         Row row;
-        row.rowId = query.value(0).toLongLong();
+        row.key = query.value(0).toLongLong();
         row.queryOrder = int(rows.size());
         row.loaded = !keysOnly;
         if (!keysOnly) {
@@ -120,7 +116,7 @@ const RecordCursor::Row &RecordCursor::loadedRow(int row) const
 {
     Row &found = m_rows[row];
     if (!found.loaded) {
-        const QList<Row> fresh = readRows(rowKey() + QStringLiteral(" = ?"), {found.rowId});
+        const QList<Row> fresh = readRows(keyColumn() + QStringLiteral(" = ?"), {found.key});
         // A row deleted from the table since its key was read shows empty.
         found.values = fresh.isEmpty() ? QVariantList(fieldCount()) : fresh.constFirst().values;
         found.loaded = true;
@@ -134,10 +130,10 @@ void RecordCursor::loadAllRows()
         return;
     QHash<qint64, QVariantList> values;
     for (const Row &row : readRows())
-        values.insert(row.rowId, row.values);
+        values.insert(row.key, row.values);
     for (Row &row : m_rows) {
         if (!row.loaded) {
-            row.values = values.value(row.rowId, QVariantList(fieldCount()));
+            row.values = values.value(row.key, QVariantList(fieldCount()));
             row.loaded = true;
         }
     }
@@ -201,15 +197,17 @@ int RecordCursor::columnIndex(const QString &name) const
     return -1;
 }
 
-qint64 RecordCursor::bookmark() const
+std::optional<qint64> RecordCursor::bookmark() const
 {
-    return hasCurrent() ? m_rows.at(m_row).rowId : 0;
+    if (!hasCurrent())
+        return std::nullopt;
+    return m_rows.at(m_row).key;
 }
 
 bool RecordCursor::moveToBookmark(qint64 bookmark)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).rowId == bookmark && !(m_new && i == m_row)) {
+        if (m_rows.at(i).key == bookmark && !(m_new && i == m_row)) {
             moveTo(i);
             return true;
         }
@@ -333,6 +331,11 @@ void RecordCursor::write()
         names << quoted(m_columns.at(it.key()).name());
         values << it.value();
     }
+    // A key the record set shows moves with the row when it is written.
+    const int keyIndex = m_query.key.isEmpty() ? -1 : columnIndex(m_query.key);
+    std::optional<qint64> writtenKey;
+    if (keyIndex >= 0 && !m_pending.value(keyIndex).isNull())
+        writtenKey = m_pending.value(keyIndex).toLongLong();
     loadedRow(m_row);
     Row &row = m_rows[m_row];
     if (m_new) {
@@ -343,19 +346,22 @@ void RecordCursor::write()
                         .arg(quoted(m_query.table),
                              names.join(u','),
                              QStringList(names.size(), QStringLiteral("?")).join(u','));
-        row.rowId = Sql::exec(m_db, statement, values).lastInsertId().toLongLong();
+        const QVariant added = Sql::exec(m_db, statement, values).lastInsertId();
+        // Without a key of its own the row is numbered by the engine.
+        row.key = writtenKey.value_or(added.toLongLong());
     } else if (!names.isEmpty()) {
-        values << row.rowId;
+        values << row.key;
         QSqlQuery update = Sql::exec(m_db,
                                      QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                          .arg(quoted(m_query.table),
                                               names.join(QStringLiteral(" = ?, ")),
-                                              rowKey()),
+                                              keyColumn()),
                                      values);
         if (update.numRowsAffected() == 0)
             throw DbError(0,
                           QStringLiteral("The record has been deleted since it was read; "
                                          "Refresh shows the records as they are now."));
+        row.key = writtenKey.value_or(row.key);
     }
     for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
         row.values[it.key()] = it.value();
@@ -366,7 +372,7 @@ void RecordCursor::write()
 
 bool RecordCursor::reloadRow(int row)
 {
-    const QList<Row> fresh = readRows(rowKey() + QStringLiteral(" = ?"), {m_rows.at(row).rowId});
+    const QList<Row> fresh = readRows(keyColumn() + QStringLiteral(" = ?"), {m_rows.at(row).key});
     if (fresh.size() == 1) {
         m_rows[row].values = fresh.constFirst().values;
         m_rows[row].loaded = true;
@@ -386,7 +392,7 @@ void RecordCursor::discard()
         endRemoveRows();
         int back = recordCount();
         for (int i = 0; i < m_rows.size(); ++i) {
-            if (m_rows.at(i).rowId == m_bookmarkBeforeNew)
+            if (m_rows.at(i).key == m_bookmarkBeforeNew)
                 back = i;
         }
         setRow(back);
@@ -410,8 +416,8 @@ void RecordCursor::deleteCurrent()
     if (!hasCurrent())
         throw noCurrentRecord();
     Sql::exec(m_db,
-              QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_query.table), rowKey()),
-              {m_rows.at(m_row).rowId});
+              QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_query.table), keyColumn()),
+              {m_rows.at(m_row).key});
     dropCurrent();
 }
 
@@ -449,8 +455,8 @@ bool RecordCursor::isTaken(const QString &column, const QVariant &value) const
                             .arg(quoted(m_query.table), quoted(column));
     QVariantList values{value};
     if (hasCurrent() && !m_new) {
-        statement += QStringLiteral(" AND %1 <> ?").arg(rowKey());
-        values << m_rows.at(m_row).rowId;
+        statement += QStringLiteral(" AND %1 <> ?").arg(keyColumn());
+        values << m_rows.at(m_row).key;
     }
     return Sql::scalar(m_db, statement, values).toLongLong() > 0;
 }
@@ -473,14 +479,14 @@ void RecordCursor::applySort()
 {
     const int current = m_onDeleted ? -1 : m_row;
     const bool onRecord = current >= 0 && current < recordCount();
-    const qint64 rowId = onRecord ? m_rows.at(current).rowId : 0;
+    const qint64 key = onRecord ? m_rows.at(current).key : 0;
     emit layoutAboutToBeChanged();
     sortRows();
     emit layoutChanged();
     if (!onRecord)
         return;
     for (int i = 0; i < m_rows.size(); ++i) {
-        if (m_rows.at(i).rowId == rowId)
+        if (m_rows.at(i).key == key)
             m_row = i;
     }
     emit currentChanged();

@@ -9,13 +9,15 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 // A screen's record set: the rows of one table read into memory in the query's order, with a
 // current record that moves like a cursor (before the first and past the last record are
 // positions of their own), bookmarks, a sort by any column, and changes kept pending on the
-// current record until written. Every write is one statement with bound parameters, aimed at
-// the row by the engine's row key. As a table model it feeds a grid bound to the record set.
-// Failures of the database throw DbError.
+// current record until written. Every read of a row and every write is one statement with bound
+// parameters, aimed at the row by the table's key (the engine's row key for a table without
+// one). As a table model it feeds a grid bound to the record set. Failures of the database throw
+// DbError.
 //
 // A record set of many thousand rows browsed one record at a time (every bill) reads on demand:
 // only the rows' keys are read when it is opened or queried again, and a row's values when they
@@ -27,10 +29,13 @@ public:
     struct Query
     {
         QString table;
+        // The column whose whole number names one row (the table's primary key); empty for a
+        // table without one, whose rows the engine's own row key names.
+        QString key;
         QString columns = QStringLiteral("*"); // names of the program's own, never typed text
         QString where;                         // with ? for each of values; empty for all rows
         QVariantList values;
-        QString orderBy; // empty: the table's stored order
+        QString orderBy; // empty: the key's order
         bool readsOnDemand = false;
     };
 
@@ -59,7 +64,8 @@ public:
     bool hasCurrent() const { return !isBOF() && !isEOF() && !m_onDeleted; }
     int currentRow() const { return m_row; } // -1 before the first, recordCount() past the last
     int position() const { return hasCurrent() ? m_row + 1 : 0; }
-    qint64 bookmark() const; // the current row's key; 0 without a current record
+    // The current row's key; nothing without a current record (0 may be a key: the cash account).
+    std::optional<qint64> bookmark() const;
     bool moveToBookmark(qint64 bookmark);
 
     // Moves write the pending changes of the record they leave first.
@@ -115,7 +121,7 @@ signals:
 private:
     struct Row
     {
-        qint64 rowId = 0;
+        qint64 key = 0;
         QVariantList values;
         int queryOrder = 0;
         bool loaded = true; // false while only the key is read
@@ -129,7 +135,8 @@ private:
     // The row with its values, read now when only its key was.
     const Row &loadedRow(int row) const;
     void loadAllRows();
-    QString rowKey() const;
+    // The column rows are aimed at: the query's key, or the engine's row key.
+    QString keyColumn() const;
     QString selectText(bool keysOnly = false) const;
     bool reloadRow(int row); // false when the row is no longer in the table
     void setRow(int row);
@@ -152,5 +159,5 @@ private:
     bool m_new = false;
     bool m_changed = false;
     QHash<int, QVariant> m_pending;
-    qint64 m_bookmarkBeforeNew = 0;
+    std::optional<qint64> m_bookmarkBeforeNew;
 };

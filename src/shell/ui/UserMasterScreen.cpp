@@ -45,6 +45,8 @@ UserMasterScreen::UserMasterScreen(QWidget *parent)
     addField(0, QStringLiteral("mrights"), QStringLiteral("Module Rights"));
 
     RecordCursor::Query query;
+    // No key: nothing keeps a user id unique (an older file may hold one twice, or with trailing
+    // blanks), so a write aimed at an id could reach two users. The engine's row key names one.
     query.table = QStringLiteral("loguser");
     query.orderBy = QStringLiteral("uid");
     if (!m_superUser) {

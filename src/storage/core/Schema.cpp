@@ -7,12 +7,34 @@
 
 namespace Schema {
 
+const SchemaDefinition &directory()
+{
+    // One row per company and where its data lives.
+    using C = ColumnDefinition;
+    static const SchemaDefinition definition{
+        DirectoryVersion,
+        {{QStringLiteral("DRCOMP"),
+          {C::givenKey(QStringLiteral("code")),
+           C::text(QStringLiteral("NAME"), 50),
+           C::text(QStringLiteral("ADD1"), 50),
+           C::text(QStringLiteral("ADD2"), 50),
+           C::text(QStringLiteral("ADD3"), 50),
+           C::text(QStringLiteral("telephone"), 20),
+           C::text(QStringLiteral("GST_NO"), 20),
+           C::date(QStringLiteral("St_Date")),
+           C::date(QStringLiteral("Ed_Date")),
+           C::text(QStringLiteral("DIRNAME"), 255)}}},
+        {},
+        {},
+        {},
+        {},
+    };
+    return definition;
+}
+
 void ensureCompany(const QSqlDatabase &db)
 {
-    SchemaUpdater(QStringLiteral(":/schema/company.sql"),
-                  QStringLiteral(":/schema/company-rows.sql"),
-                  CompanyVersion)
-        .bringUpToDate(db);
+    SchemaUpdater(company()).bringUpToDate(db);
 }
 
 bool isCompanyCurrent(const QSqlDatabase &db)
@@ -22,8 +44,7 @@ bool isCompanyCurrent(const QSqlDatabase &db)
 
 void ensureDirectory(const QSqlDatabase &db)
 {
-    SchemaUpdater(QStringLiteral(":/schema/directory.sql"), QString(), DirectoryVersion)
-        .bringUpToDate(db);
+    SchemaUpdater(directory()).bringUpToDate(db);
 }
 
 void addDemoData(const QSqlDatabase &db)

@@ -1,15 +1,20 @@
 #pragma once
 
+#include "SchemaDefinition.h"
+
 #include <QSqlDatabase>
 
-// The tables, indexes and views of the company data file and of the company directory.
-// Bringing a file up to date adds only what is missing (tables, columns, indexes, views and the
-// rows the program needs) and never drops or changes data; a current file costs one pragma.
-// Failures throw DbError and leave the file as it was.
+// The tables, indexes and views of the company data and of the company directory.
+// Bringing a database up to date adds only what is missing (tables, columns, indexes, views and
+// the rows the program needs) and never drops or changes data; a current one costs one pragma.
+// Failures throw DbError and leave the database as it was.
 namespace Schema {
 
 constexpr int CompanyVersion = 4;
 constexpr int DirectoryVersion = 1;
+
+const SchemaDefinition &company();
+const SchemaDefinition &directory();
 
 void ensureCompany(const QSqlDatabase &db);
 // Whether the file has every table, column and view of this version, as ensureCompany leaves it.

@@ -6,7 +6,9 @@
 #include "TransactionGuard.h"
 
 #include <QFile>
-#include <QSqlQuery>
+#include <QSet>
+
+#include <algorithm>
 
 QString readResourceText(const QString &resource)
 {
@@ -16,108 +18,92 @@ QString readResourceText(const QString &resource)
     return QString::fromUtf8(file.readAll());
 }
 
-namespace {
-
-using SqlDialect::Column;
-using SqlDialect::columnsOf;
-
-QString quoted(const QString &name)
-{
-    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
-} // namespace
-
-// The script built in an in-memory database, whose catalogue is the reference.
-class ReferenceDatabase
-{
-public:
-    explicit ReferenceDatabase(const QString &definitions)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name());
-        db.setDatabaseName(QStringLiteral(":memory:"));
-        db.open();
-        Sql::execScript(db, definitions);
-    }
-    ~ReferenceDatabase() { QSqlDatabase::removeDatabase(name()); }
-    ReferenceDatabase(const ReferenceDatabase &) = delete;
-    ReferenceDatabase &operator=(const ReferenceDatabase &) = delete;
-
-    QSqlDatabase database() const { return QSqlDatabase::database(name()); }
-
-private:
-    static QString name() { return QStringLiteral("orvan-schema-reference"); }
-};
-
-SchemaUpdater::SchemaUpdater(QString definitionsResource, QString rowsResource, int version)
-    : m_definitions(std::move(definitionsResource))
-    , m_rows(std::move(rowsResource))
-    , m_version(version)
+SchemaUpdater::SchemaUpdater(const SchemaDefinition &schema)
+    : m_schema(schema)
 {}
 
-void SchemaUpdater::addMissingColumns(const QSqlDatabase &db,
-                                      const QSqlDatabase &reference,
-                                      const QString &table)
+void SchemaUpdater::addMissingColumns(const QSqlDatabase &db, const TableDefinition &table)
 {
     QSet<QString> present;
-    for (const Column &column : columnsOf(db, table))
+    for (const SqlDialect::Column &column : SqlDialect::columnsOf(db, table.name))
         present.insert(column.name.toLower());
-    for (const Column &column : columnsOf(reference, table)) {
-        if (present.contains(column.name.toLower()))
-            continue;
-        QString statement = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                .arg(quoted(table), quoted(column.name), column.type);
-        if (!column.defaultValue.isNull())
-            statement += QStringLiteral(" DEFAULT ") + column.defaultValue.toString();
-        Sql::exec(db, statement);
+    for (const ColumnDefinition &column : table.columns) {
+        if (!present.contains(column.name.toLower()))
+            Sql::exec(db, SqlDialect::addColumn(SqlDialect::engineOf(db), table.name, column));
     }
 }
 
-void SchemaUpdater::replaceChangedView(const QSqlDatabase &db,
-                                       const QString &name,
-                                       const QString &definition)
+void SchemaUpdater::replaceChangedView(const QSqlDatabase &db, const ViewDefinition &view)
 {
     // A view holds no data: one of an older version is put in the current one's place.
-    const QString stored = Sql::scalar(db,
-                                       QStringLiteral("SELECT sql FROM sqlite_master WHERE type "
-                                                      "= 'view' AND lower(name) = lower(?)"),
-                                       {name})
-                               .toString();
-    if (stored == definition)
+    const QString statement = SqlDialect::createView(SqlDialect::engineOf(db), view);
+    if (SqlDialect::viewStatement(db, view.name) == statement)
         return;
-    Sql::exec(db, QStringLiteral("DROP VIEW %1").arg(quoted(name)));
-    Sql::exec(db, definition);
+    Sql::exec(db, QStringLiteral("DROP VIEW %1").arg(view.name));
+    Sql::exec(db, statement);
+}
+
+void SchemaUpdater::addMissingRow(const QSqlDatabase &db, const RowDefinition &row)
+{
+    const auto &[keyColumn, key] = row.values.constFirst();
+    if (Sql::scalar(db,
+                    QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(row.table, keyColumn),
+                    {key})
+            .isValid())
+        return;
+    QStringList columns;
+    QVariantList values;
+    for (const auto &[column, value] : row.values) {
+        columns << column;
+        values << value;
+    }
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(row.table,
+                       columns.join(QStringLiteral(", ")),
+                       QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+              values);
 }
 
 void SchemaUpdater::bringUpToDate(const QSqlDatabase &db) const
 {
-    if (SqlDialect::schemaVersion(db) >= m_version)
+    const int version = SqlDialect::schemaVersion(db);
+    if (version >= m_schema.version)
         return;
 
-    const ReferenceDatabase reference(readResourceText(m_definitions));
-    const QSqlDatabase referenceDb = reference.database();
-    // Tables first, then the indexes and views that stand on them.
-    QSqlQuery objects
-        = Sql::exec(referenceDb,
-                    QStringLiteral(
-                        "SELECT type, name, sql FROM sqlite_master "
-                        "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite%' ORDER BY CASE type "
-                        "WHEN 'table' THEN 0 WHEN 'index' THEN 1 "
-                        "ELSE 2 END, rowid"));
+    const SqlDialect::Engine engine = SqlDialect::engineOf(db);
     TransactionGuard transaction(db);
-    while (objects.next()) {
-        const QString type = objects.value(0).toString();
-        const QString name = objects.value(1).toString();
-        const QString definition = objects.value(2).toString();
-        if (!SqlDialect::objectNames(db, type).contains(name.toLower()))
-            Sql::exec(db, definition);
-        else if (type == QLatin1String("table"))
-            addMissingColumns(db, referenceDb, name);
-        else if (type == QLatin1String("view"))
-            replaceChangedView(db, name, definition);
+    const QStringList tables = SqlDialect::objectNames(db, QStringLiteral("table"));
+    const auto isPresent = [&tables](const TableDefinition &table) {
+        return tables.contains(table.name.toLower());
+    };
+    // A new database has no data of an older version to carry.
+    const bool isNew = std::none_of(m_schema.tables.cbegin(), m_schema.tables.cend(), isPresent);
+    // Tables first, then the indexes and views that stand on them.
+    for (const TableDefinition &table : m_schema.tables) {
+        if (isPresent(table))
+            addMissingColumns(db, table);
+        else
+            Sql::exec(db, SqlDialect::createTable(engine, table));
     }
-    if (!m_rows.isEmpty())
-        Sql::execScript(db, readResourceText(m_rows));
-    SqlDialect::setSchemaVersion(db, m_version);
+    const QStringList indexes = SqlDialect::objectNames(db, QStringLiteral("index"));
+    for (const IndexDefinition &index : m_schema.indexes) {
+        if (!indexes.contains(index.name.toLower()))
+            Sql::exec(db, SqlDialect::createIndex(engine, index));
+    }
+    const QStringList views = SqlDialect::objectNames(db, QStringLiteral("view"));
+    for (const ViewDefinition &view : m_schema.views) {
+        if (!views.contains(view.name.toLower()))
+            Sql::exec(db, SqlDialect::createView(engine, view));
+        else
+            replaceChangedView(db, view);
+    }
+    for (const RowDefinition &row : m_schema.rows)
+        addMissingRow(db, row);
+    for (const UpgradeStep &step : m_schema.upgrades) {
+        if (!isNew && version < step.version)
+            Sql::execScript(db, readResourceText(step.scriptResource));
+    }
+    SqlDialect::setSchemaVersion(db, m_schema.version);
     transaction.commit();
 }

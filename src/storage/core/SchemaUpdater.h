@@ -1,29 +1,27 @@
 #pragma once
 
+#include "SchemaDefinition.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
-// Compares a file with a script of CREATE statements and adds what the file lacks: the script
-// is built once in memory and its catalogue is the reference.
+// Compares a database with the definitions and adds what it lacks: tables, columns, indexes,
+// views (one whose statement changed is put in the current one's place) and the rows the
+// program needs, and carries an older database's data across the versions it missed.
 class SchemaUpdater
 {
 public:
-    SchemaUpdater(QString definitionsResource, QString rowsResource, int version);
+    explicit SchemaUpdater(const SchemaDefinition &schema);
 
     // Throws DbError; everything happens in one transaction.
     void bringUpToDate(const QSqlDatabase &db) const;
 
 private:
-    static void addMissingColumns(const QSqlDatabase &db,
-                                  const QSqlDatabase &reference,
-                                  const QString &table);
-    static void replaceChangedView(const QSqlDatabase &db,
-                                   const QString &name,
-                                   const QString &definition);
+    static void addMissingColumns(const QSqlDatabase &db, const TableDefinition &table);
+    static void replaceChangedView(const QSqlDatabase &db, const ViewDefinition &view);
+    static void addMissingRow(const QSqlDatabase &db, const RowDefinition &row);
 
-    QString m_definitions;
-    QString m_rows;
-    int m_version;
+    const SchemaDefinition &m_schema;
 };
 
 QString readResourceText(const QString &resource);

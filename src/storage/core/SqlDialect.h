@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SchemaDefinition.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -9,9 +11,13 @@
 // The few pieces of SQL that differ from one database engine to another, named once. Every
 // other statement of the program is standard SQL with bound values; anything the engine alone
 // understands (its catalogue, its row numbers, its way to take the write lock, its date
-// functions, the version kept in the file) is asked of this namespace. Each function is given
-// the connection, so that a second engine is a second branch here and nowhere else.
+// functions, the version kept in the file, the DDL its schema is made with) is asked of this
+// namespace. Each function is given the connection (or, for the DDL, its engine), so that a
+// second engine is a second branch here and nowhere else.
 namespace SqlDialect {
+
+enum class Engine { Sqlite, PostgreSql };
+Engine engineOf(const QSqlDatabase &db);
 
 // Starts a write transaction that takes the write lock at once, so that a second writer waits
 // at the start, not halfway.
@@ -39,6 +45,15 @@ struct Column
     QVariant defaultValue;
 };
 QList<Column> columnsOf(const QSqlDatabase &db, const QString &table);
+
+// The definitions as the engine's statements. A column added to an existing table takes its
+// type and default only: a key cannot be added to a table that holds rows.
+QString createTable(Engine engine, const TableDefinition &table);
+QString addColumn(Engine engine, const QString &table, const ColumnDefinition &column);
+QString createIndex(Engine engine, const IndexDefinition &index);
+QString createView(Engine engine, const ViewDefinition &view);
+// The statement that made the view, as the database keeps it; empty when there is none.
+QString viewStatement(const QSqlDatabase &db, const QString &name);
 
 // The version of the program's schema the data holds, 0 for none.
 int schemaVersion(const QSqlDatabase &db);

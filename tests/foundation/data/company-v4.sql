@@ -1,7 +1,5 @@
--- The tables, indexes and views of a company data file. The updater compares an existing file
--- with these definitions and adds whatever is missing; it never drops a table or a column, and
--- replaces a view (which holds no data) whose definition changed.
--- Dates are ISO text (yyyy-MM-dd), times HH:mm:ss.
+-- A company data file's schema as version 4 wrote it, before the schema became definitions:
+-- the tests compare a file made from it with one made now, and upgrade an older one.
 
 CREATE TABLE bill (
     bcode INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -11,6 +11,7 @@
 #include "ReportCatalogue.h"
 #include "ReportCsv.h"
 #include "ReportDocument.h"
+#include "ReportRowReader.h"
 #include "ReportRowSet.h"
 #include "Sql.h"
 
@@ -203,11 +204,24 @@ void checkFilterCode(const ReportDefinition &report, const ReportRequest &reques
                     .arg(request.filterCode));
 }
 
-void writeCsv(const QString &path, const ReportRowSet &rows, const ReportDefinition &report)
+// The rows go to the file as the query gives them: a year of lines is never held whole.
+void writeCsv(const QString &path, const ReportDefinition &report, const ReportRequest &request)
 {
+    ReportRowReader rows(AppState::instance().DataConnection, report.buildQuery(request));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ReportCsv::write(rows, report.columns)) < 0
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        failure(QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+    ReportCsv::Writer csv(file, report.columns);
+    csv.header(rows.columnNames());
+    QVariantList values;
+    while (rows.next()) {
+        values.clear();
+        for (int column = 0; column < rows.columnCount(); ++column)
+            values << rows.value(column);
+        csv.row(values);
+    }
+    if (!csv.finish() || !file.commit())
         failure(QStringLiteral("Cannot write %1: %2")
                     .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
@@ -312,12 +326,15 @@ int ReportCommandLine::run(const QStringList &arguments)
                                     QStringLiteral("the report %1").arg(report->caption),
                                     DataFile::Access::ReadOnly);
         checkFilterCode(*report, request);
-        const std::shared_ptr<ReportRowSet> rows
-            = ReportBuild::BuildReportQuery(AppState::instance().DataConnection, *report, request);
         if (format == QLatin1String("csv"))
-            writeCsv(output, *rows, *report);
+            writeCsv(output, *report, request);
         else
-            writePdf(output, rows, *report, request);
+            writePdf(output,
+                     ReportBuild::BuildReportQuery(AppState::instance().DataConnection,
+                                                   *report,
+                                                   request),
+                     *report,
+                     request);
     } catch (const CommandLineFailure &failed) {
         CommandLineLogon::signOut();
         m_err << "orvan-report: " << failed.message.simplified() << '\n';

@@ -2,7 +2,15 @@
 
 #include "ReportRows.h"
 
-#include <QStringList>
+#include <QBuffer>
+#include <QIODevice>
+
+namespace {
+
+constexpr qsizetype BlockCharacters = 64 * 1024;
+const QString LineEnd = QStringLiteral("\r\n");
+
+} // namespace
 
 namespace ReportCsv {
 
@@ -14,24 +22,70 @@ QString field(const QString &text)
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+Writer::Writer(QIODevice &device, QList<ReportColumn> columns)
+    : m_device(device)
+    , m_columns(std::move(columns))
+{}
+
+void Writer::header(const QStringList &names)
+{
+    for (qsizetype column = 0; column < names.size(); ++column) {
+        if (column > 0)
+            m_pending += u',';
+        m_pending += field(names.at(column));
+    }
+    m_pending += LineEnd;
+}
+
+void Writer::row(const QVariantList &values)
+{
+    for (qsizetype column = 0; column < values.size(); ++column) {
+        if (column > 0)
+            m_pending += u',';
+        const QVariant &value = values.at(column);
+        m_pending += field(column < m_columns.size() ? m_columns.at(column).text(value)
+                                                     : plainText(value));
+    }
+    m_pending += LineEnd;
+    flushIfFull();
+}
+
+void Writer::flushIfFull()
+{
+    if (m_pending.size() < BlockCharacters)
+        return;
+    if (!m_failed && m_device.write(m_pending.toUtf8()) < 0)
+        m_failed = true;
+    m_pending.clear();
+}
+
+bool Writer::finish()
+{
+    if (!m_failed && !m_pending.isEmpty() && m_device.write(m_pending.toUtf8()) < 0)
+        m_failed = true;
+    m_pending.clear();
+    return !m_failed;
+}
+
 QByteArray write(const ReportRows &rows, const QList<ReportColumn> &columns)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString out;
-    QStringList line;
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    Writer writer(buffer, columns);
+    QStringList names;
     for (int column = 0; column < rows.columnCount(); ++column)
-        line << field(rows.columnName(column));
-    out += line.join(u',') + lineEnd;
+        names << rows.columnName(column);
+    writer.header(names);
+    QVariantList values;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        line.clear();
-        for (int column = 0; column < rows.columnCount(); ++column) {
-            const QVariant value = rows.value(row, column);
-            line << field(column < columns.size() ? columns.at(column).text(value)
-                                                  : plainText(value));
-        }
-        out += line.join(u',') + lineEnd;
+        values.clear();
+        for (int column = 0; column < rows.columnCount(); ++column)
+            values << rows.value(row, column);
+        writer.row(values);
     }
-    return out.toUtf8();
+    writer.finish();
+    return out;
 }
 
 } // namespace ReportCsv

@@ -1,13 +1,9 @@
 #include "ReportRowSet.h"
 
 #include "DbError.h"
+#include "ReportRowReader.h"
 #include "RowCondition.h"
-#include "Sql.h"
 #include "ValueFormat.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -44,45 +40,41 @@ void ReportRowSet::read()
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
         throw DbError(-1, QStringLiteral("The company's data file is not open."));
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(m_query.sql))
-        throw DbError::fromSql(query.lastError(), Sql::filePath(db));
-    for (const QVariant &value : m_query.values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError(), Sql::filePath(db));
-    const QSqlRecord record = query.record();
-    QStringList columns;
-    for (int column = 0; column < record.count(); ++column)
-        columns.append(record.fieldName(column));
-    QList<QVariantList> rows;
-    const int count = int(columns.size());
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(count);
-        for (int column = 0; column < count; ++column)
-            row.append(query.value(column));
-        rows.append(std::move(row));
+    ReportRowReader rows(db, m_query);
+    QList<StoredColumn> data(rows.columnCount());
+    while (rows.next()) {
+        for (int column = 0; column < data.size(); ++column)
+            data[column].append(rows.value(column));
     }
-    if (query.lastError().isValid())
-        throw DbError::fromSql(query.lastError(), Sql::filePath(db));
-    m_columns = std::move(columns);
-    m_rows = std::move(rows);
+    m_columns = rows.columnNames();
+    m_data = std::move(data);
+}
+
+QVariant ReportRowSet::stored(int row, int column) const
+{
+    return column >= 0 && column < m_data.size() ? m_data.at(column).value(row) : QVariant();
 }
 
 void ReportRowSet::show()
 {
+    const int count = m_data.isEmpty() ? 0 : int(m_data.first().size());
     m_shown.clear();
-    m_shown.reserve(m_rows.size());
-    for (int index = 0; index < m_rows.size(); ++index) {
-        if (!m_filter || m_filter->matches(m_rows.at(index)))
-            m_shown.append(index);
+    m_shown.reserve(count);
+    QVariantList values;
+    for (int index = 0; index < count; ++index) {
+        if (m_filter) {
+            values.clear();
+            for (int column = 0; column < m_data.size(); ++column)
+                values.append(stored(index, column));
+            if (!m_filter->matches(values))
+                continue;
+        }
+        m_shown.append(index);
     }
     if (m_sortField >= 0) {
         const int field = m_sortField;
         std::stable_sort(m_shown.begin(), m_shown.end(), [this, field](int a, int b) {
-            return lessThan(m_rows.at(a).value(field), m_rows.at(b).value(field));
+            return lessThan(stored(a, field), stored(b, field));
         });
     }
 }
@@ -91,7 +83,7 @@ QVariant ReportRowSet::value(int row, int column) const
 {
     if (row < 0 || row >= m_shown.size())
         return QVariant();
-    return m_rows.at(m_shown.at(row)).value(column);
+    return stored(m_shown.at(row), column);
 }
 
 void ReportRowSet::sortBy(int field)

@@ -2,6 +2,7 @@
 
 #include "ReportQuery.h"
 #include "ReportRows.h"
+#include "StoredColumn.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -12,10 +13,10 @@
 
 class RowCondition;
 
-// The rows of one report as its query gave them, read into memory, with what the preview does
-// to them: a sort on one field and a filter the user typed. The report engine reads the rows in
-// their present order and filter, so what is printed is what the preview shows. The query is
-// kept, so that the rows can be read again from the data file.
+// The rows of one report as its query gave them, read into memory as typed columns, with what
+// the preview does to them: a sort on one field and a filter the user typed. The report engine
+// reads the rows in their present order and filter, so what is printed is what the preview
+// shows. The query is kept, so that the rows can be read again from the data file.
 class ReportRowSet : public ReportRows
 {
 public:
@@ -27,7 +28,6 @@ public:
     QStringList columnNames() const { return m_columns; }
     int rowCount() const override { return int(m_shown.size()); }
     QVariant value(int row, int column) const override;
-    const QVariantList &row(int row) const { return m_rows.at(m_shown.at(row)); }
     const ReportQuery &query() const { return m_query; }
 
     // Ascending on the field; rows with equal values keep their order.
@@ -46,12 +46,13 @@ private:
     ReportRowSet(QString connectionName, ReportQuery query);
     void read();
     void show();
+    QVariant stored(int row, int column) const;
 
     QString m_connectionName; // the connection by name: closing it must not wait for us
     ReportQuery m_query;
     QStringList m_columns;
-    QList<QVariantList> m_rows;
-    QList<int> m_shown; // indexes into m_rows, in the order shown
+    QList<StoredColumn> m_data; // one per column
+    QList<int> m_shown;         // indexes of the rows read, in the order shown
     int m_sortField = -1;
     std::shared_ptr<const RowCondition> m_filter;
 };

@@ -20,6 +20,9 @@ constexpr qreal LeastAreaMillimetres = 10;
 // More pages than anyone prints are a period or paper chosen by mistake, not a report.
 constexpr int MaxPages = 100000;
 constexpr int FirstCountMilliseconds = 150;
+// Bands kept laid out from counting to painting: about a kilobyte each for a row of fifteen
+// cells, so a few tens of megabytes at most, and every page of a year of bills.
+constexpr qsizetype KeptBandsBudget = 50000;
 
 QString layoutName(const ReportLayout &layout)
 {
@@ -122,7 +125,8 @@ void ReportPages::countPage()
     }
     Page page;
     page.start = m_next;
-    const Start next = fill(m_next, nullptr, page);
+    const Start next = fill(m_next, nullptr, page, m_keptBands < KeptBandsBudget);
+    m_keptBands += page.placed.size();
     if (next.step == m_next.step && next.offset <= m_next.offset
         && next.step.kind != BandStep::Kind::End) {
         // Every page prints something; a page that cannot is a fault, never an endless report.
@@ -137,8 +141,18 @@ void ReportPages::countPage()
 
 // Places the bands of one page from the start, painting them when a painter is given; returns
 // where the next page starts.
-ReportPages::Start ReportPages::fill(const Start &start, QPainter *painter, Page &page) const
+ReportPages::Start ReportPages::fill(const Start &start,
+                                     QPainter *painter,
+                                     Page &page,
+                                     bool keep) const
 {
+    page.kept = keep && !painter;
+    const auto place = [&](std::unique_ptr<PreparedBand> &prepared, qreal at, qreal from, qreal to) {
+        if (painter)
+            prepared->paint(*painter, at, from, to);
+        else if (page.kept)
+            page.placed.append({std::move(prepared), at, from, to});
+    };
     const qreal pageHeight = m_bodyHeight;
     qreal top = 0;
     bool placed = false;
@@ -149,9 +163,8 @@ ReportPages::Start ReportPages::fill(const Start &start, QPainter *painter, Page
         if (const Band *header = m_bands->continuedHeader(m_walk->band(start.step))) {
             auto prepared = header->prepare(*m_values, m_walk->scope(start.step));
             if (prepared->height() < pageHeight / 2) {
-                if (painter)
-                    prepared->paint(*painter, 0, 0, prepared->height());
                 top = prepared->height();
+                place(prepared, 0, 0, top);
             }
         }
     }
@@ -169,8 +182,7 @@ ReportPages::Start ReportPages::fill(const Start &start, QPainter *painter, Page
             qreal cut = prepared->cutBefore(next.offset + room);
             if (cut <= next.offset)
                 cut = next.offset + room;
-            if (painter)
-                prepared->paint(*painter, top, next.offset, cut);
+            place(prepared, top, next.offset, cut);
             top += cut - next.offset;
             next.offset = cut;
             break;
@@ -179,8 +191,7 @@ ReportPages::Start ReportPages::fill(const Start &start, QPainter *painter, Page
             && !keepsWithNext(next.step, room - height))
             break;
         if (prepared && height > 0) {
-            if (painter)
-                prepared->paint(*painter, top - join, next.offset, prepared->height());
+            place(prepared, top - join, next.offset, prepared->height());
             top += height;
             placed = true;
         }
@@ -239,8 +250,13 @@ void ReportPages::paintPage(QPainter &painter, int page)
     paintPageBand(painter, m_bands->pageHeader(), placed, false, 0);
     painter.save();
     painter.translate(0, m_headerHeight);
-    Page scratch;
-    fill(placed.start, &painter, scratch);
+    if (placed.kept) {
+        for (const Placed &band : placed.placed)
+            band.band->paint(painter, band.top, band.from, band.to);
+    } else {
+        Page scratch;
+        fill(placed.start, &painter, scratch);
+    }
     painter.restore();
     const qreal body = m_source.paper.isRoll() ? placed.bodyHeight : m_bodyHeight;
     paintPageBand(painter, m_bands->pageFooter(), placed, true, m_headerHeight + body);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Band;
+class PreparedBand;
 class QPagedPaintDevice;
 class QPainter;
 class ReportBands;
@@ -18,10 +19,12 @@ class ReportRows;
 class ReportValues;
 struct ReportLayout;
 
-// A report laid out on pages, band after band, a page at a time. Counting the pages measures
-// every band but keeps only where each page starts, so memory stays small whatever the number
-// of rows; a page is painted by placing its bands again from that start. Pages are counted on
-// demand: a viewer shows the first page before the last is known.
+// A report laid out on pages, band after band, a page at a time. Counting the pages lays every
+// band out once and keeps, for each page, the bands as laid out and where they go: painting a
+// page then only draws them, so "Page n of N" costs no second layout. What is kept is bounded:
+// past a budget (a year of bills stays well within it) a page keeps only where it starts and
+// is laid out again when painted, so memory stays flat whatever the number of rows. Pages are
+// counted on demand: a viewer shows the first page before the last is known.
 //
 // Painting works in layout units (LayoutUnits), with the origin at the top left corner of the
 // page's printable area. Every failure (a layout that does not fit the paper, a field the data
@@ -71,14 +74,26 @@ private:
         qreal offset = 0; // how much of a band cut at the last page break is printed already
         int firstRow = 0;
     };
+    // A band laid out for a page, and the part of it drawn there.
+    struct Placed
+    {
+        std::shared_ptr<const PreparedBand> band;
+        qreal top = 0;
+        qreal from = 0;
+        qreal to = 0;
+    };
     struct Page
     {
         Start start;
         int endRow = 0;
         qreal bodyHeight = 0; // of what is printed: a roll's page is cut to it
+        bool kept = false;    // placed holds the page's body, ready to draw
+        QList<Placed> placed;
     };
 
-    Start fill(const Start &start, QPainter *painter, Page &page) const;
+    // Lays out one page from the start: painting its bands when a painter is given, else
+    // keeping them in the page when keep is set. Returns where the next page starts.
+    Start fill(const Start &start, QPainter *painter, Page &page, bool keep = false) const;
     bool keepsWithNext(const BandStep &step, qreal room) const;
     qreal measure(const Band *band, const ReportExpression::Scope &scope) const;
     void paintPageBand(QPainter &painter, const Band *band, const Page &page, bool footer, qreal top);
@@ -94,6 +109,7 @@ private:
     qreal m_footerHeight = 0;
     qreal m_bodyHeight = 0;
     QList<Page> m_pages;
+    qsizetype m_keptBands = 0;
     Start m_next;
     bool m_counted = false;
 };

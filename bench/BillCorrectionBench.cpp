@@ -22,14 +22,44 @@ void BillCorrectionBench::open()
     showBill();
 }
 
-void BillCorrectionBench::moveTo(int row)
+void BillCorrectionBench::moveToBill(qint64 billNo)
 {
-    m_cursor.moveTo(row);
+    if (!m_cursor.moveToBookmark(billNo))
+        m_cursor.moveTo(m_cursor.recordCount());
+    showBill();
+}
+
+void BillCorrectionBench::moveFirst()
+{
+    m_cursor.moveFirst();
+    showBill();
+}
+
+void BillCorrectionBench::moveLast()
+{
+    m_cursor.moveLast();
+    showBill();
+}
+
+void BillCorrectionBench::moveNext()
+{
+    m_cursor.moveNext();
+    if (m_cursor.isEOF())
+        m_cursor.moveLast();
+    showBill();
+}
+
+void BillCorrectionBench::movePrevious()
+{
+    m_cursor.movePrevious();
+    if (m_cursor.isBOF())
+        m_cursor.moveFirst();
     showBill();
 }
 
 void BillCorrectionBench::showBill()
 {
+    m_position = m_cursor.position();
     QStringList boxes;
     for (int column = 0; column < m_cursor.fieldCount(); ++column)
         boxes << m_cursor.column(column).displayText(m_cursor.value(m_cursor.column(column).name()));

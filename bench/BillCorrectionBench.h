@@ -7,17 +7,22 @@
 #include <QSqlDatabase>
 
 // Bill Correction as its screen works, without the widgets: opening brings the snapshot up to
-// date, reads the record set of every bill and shows the last one; a move shows another bill.
-// Showing a bill reads every box's value, its lines into the grid's model and works out the
-// discount, tax and amount.
+// date, opens the record set of the bills and shows the last one; a move shows another bill.
+// Showing a bill reads every box's value and the bill's place ("Record: n"), its lines into the
+// grid's model and works out the discount, tax and amount.
 class BillCorrectionBench
 {
 public:
     explicit BillCorrectionBench(const QSqlDatabase &db);
 
     void open();
-    void moveTo(int row);
-    int billCount() const { return m_cursor.recordCount(); }
+    // As Search does: the bill asked for, or no bill when there is none of that number.
+    void moveToBill(qint64 billNo);
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int position() const { return m_position; }
 
 private:
     void showBill();
@@ -26,4 +31,5 @@ private:
     RecordCursor m_cursor;
     OrderLinesModel m_lines;
     BillCorrection m_correction;
+    int m_position = 0;
 };

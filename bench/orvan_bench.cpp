@@ -204,8 +204,7 @@ int main(int argc, char *argv[])
                                                                 Money::fromText("5"));
             Q_UNUSED(figures);
         });
-        // Bill Correction opened again after five more bills were prepared, and moves to bills
-        // anywhere in the file.
+        // Bill Correction opened again after five more bills were prepared.
         const double openCorrection = medianMilliseconds(
             repeat,
             [&] {
@@ -215,10 +214,26 @@ int main(int argc, char *argv[])
                 }
             },
             [&] { correction->open(); });
+        // Opened again with nothing changed since: nothing to bring, nothing written.
+        const double openUnchanged = medianMilliseconds(repeat, nullptr, [&] {
+            correction->open();
+        });
+        // A bill searched for by a number anywhere in the file, then the other moves.
+        const qint64 lastBill = Sql::scalar(db, "SELECT max(billno) FROM bill").toLongLong();
         QRandomGenerator random(7);
         const double moveBill = medianMilliseconds(repeat, nullptr, [&] {
-            correction->moveTo(int(random.bounded(correction->billCount())));
+            correction->moveToBill(1 + qint64(random.bounded(quint64(lastBill))));
         });
+        const double moveNext = medianMilliseconds(repeat, nullptr, [&] { correction->moveNext(); });
+        const double movePrevious = medianMilliseconds(repeat, nullptr, [&] {
+            correction->movePrevious();
+        });
+        const double moveFirst = medianMilliseconds(repeat, nullptr, [&] {
+            correction->moveFirst();
+        });
+        const double moveLast = medianMilliseconds(repeat, nullptr, [&] { correction->moveLast(); });
+        if (correction->position() < 1)
+            qFatal("the last bill has no place");
         const double openingCheck = medianMilliseconds(repeat, nullptr, [&] {
             DataFile::checkTables(db, CompanyOpening::tablesCheckedAtOpening());
         });
@@ -248,6 +263,9 @@ int main(int argc, char *argv[])
             << usage.ru_maxrss / 1024 << " MB |\n";
         out << "first opening of Bill Correction (the snapshot built whole): " << firstOpening
             << " ms\n";
+        out << "Bill Correction opened with nothing changed: " << openUnchanged
+            << " ms; moved to the next bill: " << moveNext << " ms, the previous: " << movePrevious
+            << " ms, the first: " << moveFirst << " ms, the last: " << moveLast << " ms\n";
     } catch (const DbError &error) {
         out << "failed: " << error.text() << "\n";
         return 1;

@@ -4,6 +4,7 @@
 #include "BillingKeys.h"
 #include "CorrectionFixture.h"
 #include "CounterPrintingKeys.h"
+#include "DataFile.h"
 #include "Dialogs.h"
 #include "DrillDownRequest.h"
 #include "LineGrid.h"
@@ -11,6 +12,7 @@
 #include "ScreenDriver.h"
 #include "Settings.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -73,6 +75,7 @@ class TestBillCorrectionScreen : public QObject
 private slots:
     void cleanup() { DrillDownRequest::instance() = DrillDownRequest(); }
     void opensOnTheLastBillWithItsLinesAndFigures();
+    void openingWritesOnlyWhatChanged();
     void findsTheBillAsked_data();
     void findsTheBillAsked();
     void twoBillsUnderOneNumber_data();
@@ -118,6 +121,32 @@ void TestBillCorrectionScreen::opensOnTheLastBillWithItsLinesAndFigures()
     s.run("key:End key:Home");
     QCOMPARE(s.text("txtTaxAmt"), QStringLiteral("30.00"));
     QVERIFY(Dialogs::takeCalls().isEmpty());
+}
+
+// Another counter watches the file: openings that find nothing changed leave it as it was (no
+// write, no sync), while one after a bill was prepared there brings the bill.
+void TestBillCorrectionScreen::openingWritesOnlyWhatChanged()
+{
+    Screen s;
+    s.open(); // the first opening builds the snapshot
+    QSqlDatabase other = DataFile::openExisting(Sql::filePath(s.fixture.db));
+    const qint64 seen = SqlDialect::dataVersion(other);
+    const quint64 writes = Sql::storedWrites();
+    s.open();
+    s.open();
+    QCOMPARE(s.status(), QStringLiteral("Record: 3"));
+    QCOMPARE(Sql::storedWrites(), writes);
+    QCOMPARE(SqlDialect::dataVersion(other), seen);
+
+    Sql::exec(other,
+              "INSERT INTO bill (billno, bdate, btime, persons, tabno, item, qty, rate, amount) "
+              "VALUES (104, '2024-03-05', '19:44:00', 1, 2, 2, 1, 100, 100)");
+    const qint64 billed = SqlDialect::dataVersion(other);
+    s.open();
+    QCOMPARE(s.status(), QStringLiteral("Record: 4"));
+    QCOMPARE(s.text("txtFields(0)"), QStringLiteral("104"));
+    QVERIFY(SqlDialect::dataVersion(other) != billed);
+    DataFile::close(other);
 }
 
 void TestBillCorrectionScreen::findsTheBillAsked_data()

@@ -36,6 +36,7 @@ private slots:
     void catchesTwoHeadersUnderOneNumber_data();
     void catchesTwoHeadersUnderOneNumber();
     void rebuiltWholeWhenItsUpkeepIsMissing();
+    void countsTheBillsBelowAnyNumber();
     void repairKeepsEveryLine();
 };
 
@@ -116,7 +117,63 @@ void TestBillSnapshot::rebuiltWholeWhenItsUpkeepIsMissing()
     QCOMPARE(snapshotBills(fixture.db), QList<qint64>({99, 101, 102, 103}));
     QCOMPARE(fixture.count("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name "
                            "LIKE 'tmpbill%'"),
-             3);
+             6);
+}
+
+// The bills below a number, as the screen's "Record: n" needs them, from the counts kept by
+// blocks of numbers: numbers on both sides of a block's edge and of zero, as the snapshot is
+// built, brought up to date, and changed by a correction.
+void TestBillSnapshot::countsTheBillsBelowAnyNumber()
+{
+    CorrectionFixture fixture;
+    const auto addBills = [&](const QList<qint64> &numbers) {
+        for (qint64 number : numbers)
+            Sql::exec(fixture.db,
+                      "INSERT INTO bill (billno, bdate, persons, tabno, item, qty) VALUES "
+                      "(?, '2024-03-01', 1, 1, 2, 1)",
+                      {number});
+    };
+    const auto countsAgree = [&] {
+        QCOMPARE(BillSnapshot::billsBelow(fixture.db, std::nullopt),
+                 qint64(fixture.count("SELECT count(*) FROM tmpbill")));
+        for (qint64 number : {-8193,
+                              -4097,
+                              -4096,
+                              -4095,
+                              -1,
+                              0,
+                              1,
+                              100,
+                              102,
+                              103,
+                              4095,
+                              4096,
+                              4097,
+                              8192,
+                              12289,
+                              1000000})
+            QVERIFY2(BillSnapshot::billsBelow(fixture.db, number)
+                         == fixture.count(
+                             QString("SELECT count(*) FROM tmpbill WHERE billno < %1").arg(number)),
+                     qPrintable(QString("below %1").arg(number)));
+    };
+    addBills({-5000, -4096, -4095, -1, 0, 4095, 4096, 8191});
+    BillSnapshot snapshot(fixture.db);
+    QVERIFY(!snapshot.bringUpToDate()); // built whole
+    countsAgree();
+
+    addBills({-4097, 1, 4097, 12288});
+    Sql::exec(fixture.db, "DELETE FROM bill WHERE billno IN (-4096, 0, 8191)");
+    QVERIFY(!snapshot.bringUpToDate()); // the changed bills only
+    countsAgree();
+
+    // A correction's own writes: a bill deleted and one written, each set in the snapshot.
+    Sql::exec(fixture.db, "DELETE FROM bill WHERE billno = 102");
+    snapshot.refreshBill(102);
+    addBills({4094});
+    snapshot.refreshBill(4094);
+    countsAgree();
+    QCOMPARE(fixture.count("SELECT count(*) FROM tmpbillchanged"), 0);
 }
 
 void TestBillSnapshot::repairKeepsEveryLine()

@@ -5,8 +5,9 @@
 
 #include <QTest>
 
-// The record set read on demand: only keys at opening, a row's values when first asked for,
-// and the rows a command changed or deleted behind the cursor's back read again.
+// The record set read by key: a window of keys at a time, a row's values when first asked for,
+// the rows a command changed or deleted behind the cursor's back read again, and every move as
+// the record set read whole makes it.
 class TestRecordCursor : public QObject
 {
     Q_OBJECT
@@ -23,15 +24,21 @@ private slots:
     void readsValuesWhenAskedFor();
     void followsWritesMadeElsewhere();
     void aimsAtTheTablesKey();
+    void movesByKeyAsWhenReadWhole_data();
+    void movesByKeyAsWhenReadWhole();
 
 private:
-    RecordCursor::Query query(bool onDemand) const
+    // Read by key, with a window that holds the whole table.
+    RecordCursor::Query query(bool byKey) const
     {
         RecordCursor::Query q;
         q.table = "thing";
         q.columns = "code, name";
         q.orderBy = "code";
-        q.readsOnDemand = onDemand;
+        if (byKey) {
+            q.key = "code";
+            q.keyWindow = 3;
+        }
         return q;
     }
 
@@ -41,20 +48,20 @@ private:
 
 void TestRecordCursor::readsValuesWhenAskedFor_data()
 {
-    QTest::addColumn<bool>("onDemand");
+    QTest::addColumn<bool>("byKey");
     QTest::addRow("read whole") << false;
-    QTest::addRow("read on demand") << true;
+    QTest::addRow("read by key") << true;
 }
 
 void TestRecordCursor::readsValuesWhenAskedFor()
 {
-    QFETCH(bool, onDemand);
+    QFETCH(bool, byKey);
     RecordCursor cursor;
-    cursor.open(db, query(onDemand));
-    // A row changed after the opening shows as it is when it is first read, when on demand.
+    cursor.open(db, query(byKey));
+    // A row changed after the opening shows as it is when it is first read, when read by key.
     Sql::exec(db, "UPDATE thing SET name = 'Green Tea' WHERE code = 1");
     QCOMPARE(cursor.recordCount(), 3);
-    QCOMPARE(cursor.value("name").toString(), onDemand ? "Green Tea" : "Tea");
+    QCOMPARE(cursor.value("name").toString(), byKey ? "Green Tea" : "Tea");
     cursor.moveLast();
     QCOMPARE(cursor.value("code").toInt(), 3);
     QCOMPARE(cursor.value(1, 1).toString(), "Coffee");
@@ -136,6 +143,91 @@ void TestRecordCursor::aimsAtTheTablesKey()
     cursor.addNew();
     cursor.discard();
     QVERIFY(cursor.isEOF());
+}
+
+// The same moves over two copies of a table, one record set read whole and the other by key
+// through a small window, so that the moves cross the window's edges everywhere: after every
+// step both stand on the same record at the same place. "delete" deletes the current record and
+// "mark:n" goes to the record of code n.
+void TestRecordCursor::movesByKeyAsWhenReadWhole_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("steps");
+    const QList<std::pair<const char *, QString>> scripts = {
+        {"forward and back past both ends",
+         "first next next next next next next next next next next next previous previous previous "
+         "previous previous previous previous previous previous previous previous next"},
+        {"from the last", "last previous previous previous next next next next previous"},
+        {"rows by number", "to:0 to:7 to:3 to:-1 next to:10 previous to:25 to:9 next previous"},
+        {"bills sought", "mark:14 next mark:15 previous mark:2 previous next mark:20 next"},
+        {"deletions at the window's edges",
+         "first next delete next delete previous last delete next previous first delete previous "
+         "next mark:12 delete previous next next delete next"},
+        {"deleting every record",
+         "to:5 delete next delete next delete next delete next delete next last delete next last "
+         "delete previous delete previous delete previous delete next previous first last"},
+    };
+    for (int window : {1, 3}) {
+        for (const auto &[name, steps] : scripts)
+            QTest::addRow("%s, %d at a time", name, window) << window << steps;
+    }
+}
+
+void TestRecordCursor::movesByKeyAsWhenReadWhole()
+{
+    QFETCH(int, window);
+    QFETCH(QString, steps);
+    RecordCursor whole;
+    RecordCursor byKey;
+    for (auto [cursor, table] : {std::pair{&whole, "whole"}, std::pair{&byKey, "bykey"}}) {
+        Sql::exec(db, QString("DROP TABLE IF EXISTS %1").arg(table));
+        Sql::exec(db, QString("CREATE TABLE %1 (code INTEGER, name VARCHAR(20))").arg(table));
+        // Codes 2 to 20 in steps of two, written out of order.
+        for (int code : {8, 2, 20, 4, 14, 6, 18, 10, 16, 12})
+            Sql::exec(db,
+                      QString("INSERT INTO %1 VALUES (?, ?)").arg(table),
+                      {code, QString("Thing %1").arg(code)});
+        RecordCursor::Query q;
+        q.table = table;
+        q.key = "code";
+        q.columns = "code, name";
+        q.keyWindow = cursor == &byKey ? window : 0;
+        cursor->open(db, q);
+    }
+    const auto state = [](const RecordCursor &cursor) {
+        return QString("%1 %2 bof=%3 eof=%4 place=%5 of %6 empty=%7")
+            .arg(cursor.bookmark() ? QString::number(*cursor.bookmark()) : "-",
+                 cursor.value("name").toString())
+            .arg(cursor.isBOF())
+            .arg(cursor.isEOF())
+            .arg(cursor.position())
+            .arg(cursor.recordCount())
+            .arg(cursor.isEmpty());
+    };
+    QCOMPARE(state(byKey), state(whole));
+    for (const QString &step : steps.split(' ')) {
+        for (RecordCursor *cursor : {&whole, &byKey}) {
+            if (step == "first")
+                cursor->moveFirst();
+            else if (step == "last")
+                cursor->moveLast();
+            else if (step == "next")
+                cursor->moveNext();
+            else if (step == "previous")
+                cursor->movePrevious();
+            else if (step == "delete")
+                cursor->deleteCurrent();
+            else if (step.startsWith("to:"))
+                cursor->moveTo(step.mid(3).toInt());
+            else if (step.startsWith("mark:"))
+                QCOMPARE(cursor->moveToBookmark(step.mid(5).toInt()), step != "mark:15");
+            else
+                QFAIL(qPrintable("no such step: " + step));
+        }
+        QVERIFY2(state(byKey) == state(whole),
+                 qPrintable(QString("after %1: read by key %2, read whole %3")
+                                .arg(step, state(byKey), state(whole))));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRecordCursor)

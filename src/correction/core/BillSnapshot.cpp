@@ -24,6 +24,35 @@ const QString snapshotTable = QStringLiteral(
 const QString changeTable = QStringLiteral(
     "CREATE TABLE tmpbillchanged (billno INTEGER NOT NULL UNIQUE)");
 
+// The number of bills in each block of 4096 bill numbers, kept by triggers on tmpbill: a bill's
+// place among millions is then the sum of a few thousand blocks and a count within its own,
+// where counting the index up to it would take as long as there are bills before it.
+constexpr qint64 blockSize = 4096;
+const QString blockOf = QStringLiteral("%1.billno / 4096");
+const QString countTable = QStringLiteral(
+    "CREATE TABLE tmpbillblocks (block INTEGER NOT NULL PRIMARY KEY, bills INTEGER NOT NULL)");
+
+// The lowest bill number of a block: the division truncates, so block 0 reaches below zero.
+qint64 firstOfBlock(qint64 block)
+{
+    if (block > 0)
+        return block * blockSize;
+    return block * blockSize - (blockSize - 1);
+}
+
+QString countIn(const char *row)
+{
+    return QStringLiteral("INSERT OR IGNORE INTO tmpbillblocks (block, bills) VALUES (%1, 0); "
+                          "UPDATE tmpbillblocks SET bills = bills + 1 WHERE block = %1;")
+        .arg(blockOf.arg(QLatin1String(row)));
+}
+
+QString countOut(const char *row)
+{
+    return QStringLiteral("UPDATE tmpbillblocks SET bills = bills - 1 WHERE block = %1;")
+        .arg(blockOf.arg(QLatin1String(row)));
+}
+
 QString noteChange(const char *row)
 {
     return QStringLiteral("INSERT OR IGNORE INTO tmpbillchanged (billno) SELECT %1.billno "
@@ -41,15 +70,27 @@ QStringList triggers()
                 .arg(noteChange("old")),
             QStringLiteral("CREATE TRIGGER tmpbill_bill_updated AFTER UPDATE OF %1 ON bill "
                            "BEGIN %2 %3 END")
-                .arg(headerColumns, noteChange("old"), noteChange("new"))};
+                .arg(headerColumns, noteChange("old"), noteChange("new")),
+            QStringLiteral("CREATE TRIGGER tmpbill_counted AFTER INSERT ON tmpbill BEGIN %1 END")
+                .arg(countIn("new")),
+            QStringLiteral("CREATE TRIGGER tmpbill_uncounted AFTER DELETE ON tmpbill BEGIN %1 END")
+                .arg(countOut("old")),
+            QStringLiteral("CREATE TRIGGER tmpbill_recounted AFTER UPDATE OF billno ON tmpbill "
+                           "BEGIN %1 %2 END")
+                .arg(countOut("old"), countIn("new"))};
 }
 
-const QStringList upkeepNames = {QStringLiteral("tmpbill"),
-                                 QStringLiteral("tmpbno"),
-                                 QStringLiteral("tmpbillchanged"),
-                                 QStringLiteral("tmpbill_bill_inserted"),
-                                 QStringLiteral("tmpbill_bill_deleted"),
-                                 QStringLiteral("tmpbill_bill_updated")};
+const QStringList upkeepTables = {QStringLiteral("tmpbill"),
+                                  QStringLiteral("tmpbillchanged"),
+                                  QStringLiteral("tmpbillblocks")};
+const QStringList upkeepTriggers = {QStringLiteral("tmpbill_bill_inserted"),
+                                    QStringLiteral("tmpbill_bill_deleted"),
+                                    QStringLiteral("tmpbill_bill_updated"),
+                                    QStringLiteral("tmpbill_counted"),
+                                    QStringLiteral("tmpbill_uncounted"),
+                                    QStringLiteral("tmpbill_recounted")};
+const QStringList upkeepNames = upkeepTables + QStringList{QStringLiteral("tmpbno")}
+                                + upkeepTriggers;
 
 QString copyHeaders(const QString &where)
 {
@@ -114,14 +155,20 @@ std::optional<BillSnapshot::Conflict> BillSnapshot::bringUpToDate()
 void BillSnapshot::rebuild()
 {
     TransactionGuard transaction(m_db);
-    for (const QString &name : upkeepNames.mid(3))
+    for (const QString &name : upkeepTriggers)
         Sql::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
-    Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS tmpbillchanged"));
-    Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS tmpbill"));
+    for (const QString &name : upkeepTables)
+        Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(name));
     Sql::exec(m_db, snapshotTable);
     Sql::exec(m_db, copyHeaders(QStringLiteral("billno IS NOT NULL")));
     Sql::exec(m_db, QStringLiteral("CREATE UNIQUE INDEX tmpbno ON tmpbill (billno)"));
     Sql::exec(m_db, changeTable);
+    // Counted at once here; the triggers made below count every later change.
+    Sql::exec(m_db, countTable);
+    Sql::exec(m_db,
+              QStringLiteral("INSERT INTO tmpbillblocks (block, bills) SELECT %1, count(*) FROM "
+                             "tmpbill GROUP BY %1")
+                  .arg(blockOf.arg(QStringLiteral("tmpbill"))));
     for (const QString &trigger : triggers())
         Sql::exec(m_db, trigger);
     transaction.commit();
@@ -188,19 +235,33 @@ RecordCursor::Query BillSnapshot::browseQuery()
 {
     RecordCursor::Query query;
     query.table = QStringLiteral("tmpbill");
+    query.key = QStringLiteral("billno"); // unique in the snapshot: tmpbno
     query.columns = headerColumns;
-    query.orderBy = QStringLiteral("billno");
-    query.readsOnDemand = true;
+    query.keyWindow = 32;
+    query.countBelow = &BillSnapshot::billsBelow;
     return query;
 }
 
-std::optional<qint64> BillSnapshot::rowOf(qint64 billNo) const
+qint64 BillSnapshot::billsBelow(const QSqlDatabase &db, std::optional<qint64> billNo)
 {
-    const QVariant row = Sql::scalar(m_db,
-                                     QStringLiteral("SELECT %1 FROM tmpbill WHERE billno = ?")
-                                         .arg(SqlDialect::rowKey(m_db)),
-                                     {billNo});
-    if (!row.isValid())
-        return std::nullopt;
-    return row.toLongLong();
+    if (!billNo)
+        return Sql::scalar(db, QStringLiteral("SELECT coalesce(sum(bills), 0) FROM tmpbillblocks"))
+            .toLongLong();
+    const qint64 block = *billNo / blockSize;
+    return Sql::scalar(db,
+                       QStringLiteral(
+                           "SELECT coalesce(sum(bills), 0) FROM tmpbillblocks WHERE block < ?"),
+                       {block})
+               .toLongLong()
+           + Sql::scalar(db,
+                         QStringLiteral(
+                             "SELECT count(*) FROM tmpbill WHERE billno >= ? AND billno < ?"),
+                         {firstOfBlock(block), *billNo})
+                 .toLongLong();
+}
+
+bool BillSnapshot::holds(qint64 billNo) const
+{
+    return Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM tmpbill WHERE billno = ?"), {billNo})
+        .isValid();
 }

@@ -17,7 +17,12 @@
 // (tmpbillchanged), and an opening rebuilds only those bills' rows. The first opening, or one
 // that finds the snapshot or its triggers missing, rebuilds it all. Opened once, the browsing
 // reads only tmpbill: a bill prepared meanwhile shows at the next opening, while the
-// correction's own writes set the bill's row at once, in their transactions.
+// correction's own writes set the bill's row at once, in their transactions. An opening that
+// finds nothing changed writes nothing.
+//
+// The screen reads the snapshot by bill number, a window at a time (RecordCursor), and shows a
+// bill's place among all of them: tmpbillblocks keeps how many bills each block of numbers
+// holds, so that the place is found without counting every bill before it.
 class BillSnapshot
 {
 public:
@@ -39,10 +44,11 @@ public:
     // mark, for the next opening to report.
     void refreshBill(qint64 billNo);
 
-    // The record set the screen browses, in bill-number order, read on demand.
+    // The record set the screen browses, in bill-number order, read by bill number.
     static RecordCursor::Query browseQuery();
-    // The snapshot row holding the bill; nothing when none does.
-    std::optional<qint64> rowOf(qint64 billNo) const;
+    // How many bills of the snapshot have a number below the one given (all of them without).
+    static qint64 billsBelow(const QSqlDatabase &db, std::optional<qint64> billNo);
+    bool holds(qint64 billNo) const;
 
     // The bill numbers whose lines hold more than one header: among every bill, or among those
     // changed since the last opening.

@@ -59,9 +59,8 @@ void BillCorrectionScreen::goToBill(qint64 billNo)
 {
     Command::run(
         [&] {
-            const std::optional<qint64> row = BillSnapshot(m_db).rowOf(billNo);
             // No such bill: the screen is left with no current bill, without a word.
-            if (!row || !cursor()->moveToBookmark(*row))
+            if (!cursor()->moveToBookmark(billNo))
                 cursor()->moveTo(cursor()->recordCount());
         },
         Command::Form::DescriptionOnly);
@@ -94,7 +93,7 @@ void BillCorrectionScreen::leaveRemovedBill()
 void BillCorrectionScreen::showStoredBill()
 {
     bool stored = false;
-    Command::run([&] { stored = BillSnapshot(m_db).rowOf(shownBillNo()).has_value(); },
+    Command::run([&] { stored = BillSnapshot(m_db).holds(shownBillNo()); },
                  Command::Form::DescriptionOnly);
     if (stored)
         cursor()->reloadCurrent();

@@ -17,6 +17,12 @@ DbError noCurrentRecord()
     return DbError(0, QStringLiteral("There is no current record."));
 }
 
+DbError readByKey(const char *what)
+{
+    return DbError(0,
+                   QStringLiteral("A record set read by key cannot be %1.").arg(QLatin1String(what)));
+}
+
 // Numbers by value, everything else as text without regard to case; empty values first.
 bool lessThan(const QVariant &a, const QVariant &b)
 {
@@ -107,9 +113,107 @@ QList<RecordCursor::Row> RecordCursor::readRows(const QString &extraWhere,
     return rows;
 }
 
-QList<RecordCursor::Row> RecordCursor::readAllRows() const
+QList<RecordCursor::Row> RecordCursor::readWindow(Window window, qint64 key) const
 {
-    return readRows({}, {}, m_query.readsOnDemand);
+    QString text = selectText(true);
+    QVariantList values = m_query.values;
+    QString comparison;
+    if (window == Window::After)
+        comparison = QStringLiteral(" > ?");
+    else if (window == Window::Before)
+        comparison = QStringLiteral(" < ?");
+    else if (window == Window::From)
+        comparison = QStringLiteral(" >= ?");
+    if (!comparison.isEmpty()) {
+        text += (m_query.where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND "))
+                + keyColumn() + comparison;
+        values << key;
+    }
+    // Read backwards from the far end, so that the index hands over the nearest keys first.
+    const bool backwards = window == Window::Last || window == Window::Before;
+    text += QStringLiteral(" ORDER BY %1%2 LIMIT %3")
+                .arg(keyColumn(),
+                     backwards ? QStringLiteral(" DESC") : QString(),
+                     QString::number(m_query.keyWindow));
+    QSqlQuery query = Sql::exec(m_db, text, values);
+    QList<Row> rows;
+    while (query.next()) {
+        Row row;
+        row.key = query.value(0).toLongLong();
+        row.loaded = false;
+        rows.append(row);
+    }
+    if (backwards)
+        std::reverse(rows.begin(), rows.end());
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].queryOrder = i;
+    return rows;
+}
+
+void RecordCursor::enterWindow(QList<Row> rows, int row, std::optional<qint64> offset)
+{
+    if (hasPendingChanges()) {
+        const bool sameRecord = hasCurrent() && row >= 0 && row < rows.size()
+                                && rows.at(row).key == m_rows.at(m_row).key;
+        if (sameRecord)
+            rows[row] = m_rows.at(m_row); // it stays current, with its changes
+        else
+            write();
+    }
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+    m_windowOffset = offset;
+    // Counted again when next asked for: other counters go on writing.
+    m_total.reset();
+    setRow(row);
+}
+
+qint64 RecordCursor::countBelow(std::optional<qint64> key) const
+{
+    if (m_query.countBelow)
+        return m_query.countBelow(m_db, key);
+    QString text = QStringLiteral("SELECT count(*) FROM %1").arg(quoted(m_query.table));
+    QStringList conditions;
+    QVariantList values;
+    if (!m_query.where.isEmpty()) {
+        conditions << u'(' + m_query.where + u')';
+        values = m_query.values;
+    }
+    if (key) {
+        conditions << keyColumn() + QStringLiteral(" < ?");
+        values << *key;
+    }
+    if (!conditions.isEmpty())
+        text += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return Sql::scalar(m_db, text, values).toLongLong();
+}
+
+int RecordCursor::recordCount() const
+{
+    if (!readsByKey())
+        return int(m_rows.size());
+    if (!m_total)
+        m_total = countBelow(std::nullopt);
+    return int(*m_total);
+}
+
+bool RecordCursor::isEmpty() const
+{
+    if (!m_rows.isEmpty())
+        return false;
+    return !readsByKey() || readWindow(Window::First).isEmpty();
+}
+
+int RecordCursor::position() const
+{
+    if (!hasCurrent())
+        return 0;
+    if (!readsByKey())
+        return m_row + 1;
+    if (!m_windowOffset)
+        m_windowOffset = countBelow(m_rows.constFirst().key);
+    return int(*m_windowOffset) + m_row + 1;
 }
 
 const RecordCursor::Row &RecordCursor::loadedRow(int row) const
@@ -124,21 +228,6 @@ const RecordCursor::Row &RecordCursor::loadedRow(int row) const
     return found;
 }
 
-void RecordCursor::loadAllRows()
-{
-    if (!m_query.readsOnDemand)
-        return;
-    QHash<qint64, QVariantList> values;
-    for (const Row &row : readRows())
-        values.insert(row.key, row.values);
-    for (Row &row : m_rows) {
-        if (!row.loaded) {
-            row.values = values.value(row.key, QVariantList(fieldCount()));
-            row.loaded = true;
-        }
-    }
-}
-
 void RecordCursor::open(const QSqlDatabase &db, const Query &query)
 {
     close();
@@ -146,10 +235,12 @@ void RecordCursor::open(const QSqlDatabase &db, const Query &query)
     m_query = query;
     try {
         readColumns();
-        const QList<Row> rows = readAllRows();
+        const QList<Row> rows = readsByKey() ? readWindow(Window::First) : readRows();
         beginResetModel();
         m_rows = rows;
         endResetModel();
+        m_windowOffset = 0;
+        m_total.reset();
     } catch (...) {
         m_db = QSqlDatabase();
         m_columns.clear();
@@ -163,7 +254,11 @@ void RecordCursor::requery()
 {
     if (hasPendingChanges())
         write();
-    const QList<Row> rows = readAllRows();
+    if (readsByKey()) {
+        enterWindow(readWindow(Window::First), 0, 0);
+        return;
+    }
+    const QList<Row> rows = readRows();
     beginResetModel();
     m_rows = rows;
     sortRows();
@@ -186,6 +281,8 @@ void RecordCursor::close()
     m_open = false;
     m_db = QSqlDatabase();
     m_row = -1;
+    m_windowOffset.reset();
+    m_total.reset();
 }
 
 int RecordCursor::columnIndex(const QString &name) const
@@ -208,11 +305,18 @@ bool RecordCursor::moveToBookmark(qint64 bookmark)
 {
     for (int i = 0; i < m_rows.size(); ++i) {
         if (m_rows.at(i).key == bookmark && !(m_new && i == m_row)) {
-            moveTo(i);
+            writeBeforeLeaving(i);
+            setRow(i);
             return true;
         }
     }
-    return false;
+    if (!readsByKey())
+        return false;
+    const QList<Row> rows = readWindow(Window::From, bookmark);
+    if (rows.isEmpty() || rows.constFirst().key != bookmark)
+        return false;
+    enterWindow(rows, 0, std::nullopt);
+    return true;
 }
 
 void RecordCursor::setRow(int row)
@@ -230,12 +334,21 @@ void RecordCursor::writeBeforeLeaving(int row)
 
 void RecordCursor::moveFirst()
 {
+    if (readsByKey()) {
+        enterWindow(readWindow(Window::First), 0, 0);
+        return;
+    }
     writeBeforeLeaving(0);
     setRow(0);
 }
 
 void RecordCursor::moveLast()
 {
+    if (readsByKey()) {
+        const QList<Row> rows = readWindow(Window::Last);
+        enterWindow(rows, int(rows.size()) - 1, std::nullopt);
+        return;
+    }
     writeBeforeLeaving(recordCount() - 1);
     setRow(recordCount() - 1);
 }
@@ -248,6 +361,17 @@ void RecordCursor::moveNext()
     }
     if (isEOF())
         return;
+    // Past the window's last row: the keys after it, or past the last record when none is.
+    if (readsByKey() && m_row + 1 == m_rows.size()) {
+        const QList<Row> rows = readWindow(Window::After, m_rows.constLast().key);
+        if (!rows.isEmpty()) {
+            std::optional<qint64> offset;
+            if (m_windowOffset)
+                offset = *m_windowOffset + m_rows.size();
+            enterWindow(rows, 0, offset);
+            return;
+        }
+    }
     writeBeforeLeaving(m_row + 1);
     setRow(m_row + 1);
 }
@@ -256,14 +380,58 @@ void RecordCursor::movePrevious()
 {
     if (isBOF())
         return;
+    if (readsByKey() && m_row == 0) {
+        const QList<Row> rows = readWindow(Window::Before, m_rows.constFirst().key);
+        if (!rows.isEmpty()) {
+            std::optional<qint64> offset;
+            if (m_windowOffset)
+                offset = *m_windowOffset - rows.size();
+            enterWindow(rows, int(rows.size()) - 1, offset);
+            return;
+        }
+    }
     writeBeforeLeaving(m_row - 1);
     setRow(m_row - 1);
 }
 
 void RecordCursor::moveTo(int row)
 {
+    if (readsByKey()) {
+        moveByKey(row);
+        return;
+    }
     writeBeforeLeaving(row);
     setRow(std::clamp(row, -1, recordCount()));
+}
+
+void RecordCursor::moveByKey(int row)
+{
+    if (row < 0) {
+        enterWindow(readWindow(Window::First), -1, 0);
+        return;
+    }
+    if (!m_rows.isEmpty()) {
+        if (!m_windowOffset)
+            m_windowOffset = countBelow(m_rows.constFirst().key);
+        const qint64 inWindow = row - *m_windowOffset;
+        if (inWindow >= 0 && inWindow < m_rows.size()) {
+            writeBeforeLeaving(int(inWindow));
+            setRow(int(inWindow));
+            return;
+        }
+    }
+    QVariant key;
+    if (row < recordCount())
+        key = Sql::scalar(m_db,
+                          selectText(true)
+                              + QStringLiteral(" ORDER BY %1 LIMIT 1 OFFSET ?").arg(keyColumn()),
+                          m_query.values + QVariantList{row});
+    if (!key.isValid()) {
+        const QList<Row> rows = readWindow(Window::Last);
+        enterWindow(rows, int(rows.size()), std::nullopt);
+        return;
+    }
+    enterWindow(readWindow(Window::From, key.toLongLong()), 0, row);
 }
 
 QVariant RecordCursor::value(const QString &column) const
@@ -283,6 +451,8 @@ QVariant RecordCursor::value(int row, int column) const
 
 void RecordCursor::addNew()
 {
+    if (readsByKey())
+        throw readByKey("added to");
     if (hasPendingChanges())
         write();
     m_bookmarkBeforeNew = bookmark();
@@ -440,10 +610,30 @@ void RecordCursor::dropCurrent()
         return;
     m_pending.clear();
     m_changed = false;
-    const int row = m_row;
+    int row = m_row;
+    const qint64 key = m_rows.at(row).key;
     beginRemoveRows({}, row, row);
     m_rows.removeAt(row);
     endRemoveRows();
+    if (m_total)
+        --*m_total;
+    if (readsByKey()) {
+        // The deleted place keeps a neighbour on each side in the window, so that the moves
+        // from it reach the records around it and it is past the last only when it is.
+        QList<Row> rows = m_rows;
+        if (row == rows.size())
+            rows += readWindow(Window::After, key);
+        if (row == 0) {
+            const QList<Row> before = readWindow(Window::Before, key);
+            rows = before + rows;
+            row += int(before.size());
+            if (m_windowOffset)
+                *m_windowOffset -= before.size();
+        }
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
     m_row = row;
     m_onDeleted = true;
     emit currentChanged();
@@ -463,8 +653,6 @@ bool RecordCursor::isTaken(const QString &column, const QVariant &value) const
 
 void RecordCursor::sortRows()
 {
-    if (m_sortColumn >= 0)
-        loadAllRows();
     if (m_sortColumn >= 0)
         std::stable_sort(m_rows.begin(), m_rows.end(), [this](const Row &a, const Row &b) {
             return lessThan(a.values.at(m_sortColumn), b.values.at(m_sortColumn));
@@ -494,6 +682,8 @@ void RecordCursor::applySort()
 
 void RecordCursor::sortBy(const QString &column)
 {
+    if (readsByKey())
+        throw readByKey("sorted");
     if (hasPendingChanges())
         write();
     m_sortColumn = columnIndex(column);
@@ -510,6 +700,8 @@ void RecordCursor::clearSort()
 
 bool RecordCursor::findForward(const std::function<bool(int row)> &matches)
 {
+    if (readsByKey())
+        throw readByKey("searched but by its key");
     const int start = m_onDeleted || m_row < 0 ? std::max(m_row, 0) : m_row;
     for (int row = start; row < recordCount(); ++row) {
         if (matches(row)) {
@@ -523,7 +715,7 @@ bool RecordCursor::findForward(const std::function<bool(int row)> &matches)
 
 int RecordCursor::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : recordCount();
+    return parent.isValid() ? 0 : int(m_rows.size());
 }
 
 int RecordCursor::columnCount(const QModelIndex &parent) const

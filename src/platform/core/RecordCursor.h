@@ -19,9 +19,12 @@
 // one). As a table model it feeds a grid bound to the record set. Failures of the database throw
 // DbError.
 //
-// A record set of many thousand rows browsed one record at a time (every bill) reads on demand:
-// only the rows' keys are read when it is opened or queried again, and a row's values when they
-// are first needed.
+// A record set of millions of rows browsed one record at a time (every bill) is read by key:
+// it holds only a window of keys around the current record, in the key's order, and asks the
+// database for the first, the last, the next or the previous keys and for a sought key as the
+// moves go past the window; a row's values are read when they are first needed. Opening it or
+// moving through it takes the same time whatever the size of the table. Such a record set is
+// browsed and corrected, never added to nor sorted; its model's rows are the window's.
 class RecordCursor : public QAbstractTableModel
 {
     Q_OBJECT
@@ -36,7 +39,13 @@ public:
         QString where;                         // with ? for each of values; empty for all rows
         QVariantList values;
         QString orderBy; // empty: the key's order
-        bool readsOnDemand = false;
+        // Above 0, read by key, this many keys at a time: the key must name one row and should
+        // be indexed; orderBy is not used.
+        int keyWindow = 0;
+        // Read by key: how many rows of the record set have a key below the one given (all of
+        // them without one), for a table that keeps counts of its own; empty: the database
+        // counts them, which takes as long as there are rows to count.
+        std::function<qint64(const QSqlDatabase &db, std::optional<qint64> below)> countBelow;
     };
 
     explicit RecordCursor(QObject *parent = nullptr);
@@ -57,13 +66,16 @@ public:
     int columnIndex(const QString &name) const; // without regard to case; -1 when absent
 
     // --- position
-    int recordCount() const { return int(m_rows.size()); }
-    bool isEmpty() const { return m_rows.isEmpty(); }
+    bool readsByKey() const { return m_query.keyWindow > 0; }
+    // Read by key, counted (and kept until the window moves).
+    int recordCount() const;
+    bool isEmpty() const;
     bool isBOF() const { return m_rows.isEmpty() || m_row < 0; }
     bool isEOF() const { return m_rows.isEmpty() || m_row >= m_rows.size(); }
     bool hasCurrent() const { return !isBOF() && !isEOF() && !m_onDeleted; }
-    int currentRow() const { return m_row; } // -1 before the first, recordCount() past the last
-    int position() const { return hasCurrent() ? m_row + 1 : 0; }
+    // -1 before the first, past the last row held; read by key, a row of the window.
+    int currentRow() const { return m_row; }
+    int position() const; // 1 for the first record, 0 without a current one
     // The current row's key; nothing without a current record (0 may be a key: the cash account).
     std::optional<qint64> bookmark() const;
     bool moveToBookmark(qint64 bookmark);
@@ -73,6 +85,9 @@ public:
     void moveLast();
     void moveNext();
     void movePrevious();
+    // Read by key, row counts from the first record of the whole set; past either end it stands
+    // before the first or past the last record. A row other than those ends or one in the
+    // window is sought by counting up to it.
     void moveTo(int row);
 
     // --- values of the current record (its pending value where there is one)
@@ -80,7 +95,7 @@ public:
     QVariant value(int row, int column) const;
 
     // --- changes
-    void addNew(); // a blank record after the last one, current at once
+    void addNew(); // a blank record after the last one, current at once; refused read by key
     bool isNew() const { return m_new; }
     bool hasPendingChanges() const { return m_new || m_changed; }
     void setValue(const QString &column, const QVariant &value);
@@ -101,7 +116,7 @@ public:
     bool isTaken(const QString &column, const QVariant &value) const;
 
     // --- order and search
-    void sortBy(const QString &column);
+    void sortBy(const QString &column); // refused read by key
     void clearSort();
     bool isSorted() const { return m_sortColumn >= 0; }
     // From the current record forward to the first record the test accepts; past the last
@@ -131,10 +146,15 @@ private:
     QList<Row> readRows(const QString &extraWhere = {},
                         const QVariantList &extraValues = {},
                         bool keysOnly = false) const;
-    QList<Row> readAllRows() const;
     // The row with its values, read now when only its key was.
     const Row &loadedRow(int row) const;
-    void loadAllRows();
+    // Read by key: the keys of a window, in the key's order.
+    enum class Window { First, Last, After, Before, From };
+    QList<Row> readWindow(Window window, qint64 key = 0) const;
+    // Stands on a row of another window, writing the record it leaves first.
+    void enterWindow(QList<Row> rows, int row, std::optional<qint64> offset);
+    qint64 countBelow(std::optional<qint64> key) const;
+    void moveByKey(int row);
     // The column rows are aimed at: the query's key, or the engine's row key.
     QString keyColumn() const;
     QString selectText(bool keysOnly = false) const;
@@ -154,6 +174,10 @@ private:
     mutable QList<Row> m_rows;
     int m_row = -1;
     bool m_onDeleted = false;
+    // Read by key: the rows of the whole set before the window, and the whole set's size, as
+    // last counted.
+    mutable std::optional<qint64> m_windowOffset;
+    mutable std::optional<qint64> m_total;
     int m_sortColumn = -1;
     // Pending changes of the current record.
     bool m_new = false;

@@ -184,6 +184,11 @@ QString viewStatement(const QSqlDatabase &db, const QString &name)
         .toString();
 }
 
+qint64 dataVersion(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
 int schemaVersion(const QSqlDatabase &db)
 {
     return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();

@@ -55,6 +55,10 @@ QString createView(Engine engine, const ViewDefinition &view);
 // The statement that made the view, as the database keeps it; empty when there is none.
 QString viewStatement(const QSqlDatabase &db, const QString &name);
 
+// A number that changes when another connection has committed a change to the file since this
+// connection last asked, and only then: how one connection tells whether others wrote anything.
+qint64 dataVersion(const QSqlDatabase &db);
+
 // The version of the program's schema the data holds, 0 for none.
 int schemaVersion(const QSqlDatabase &db);
 void setSchemaVersion(const QSqlDatabase &db, int version);

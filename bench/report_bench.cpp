@@ -18,6 +18,8 @@
 #include "ProgramFolder.h"
 #include "ReportBuild.h"
 #include "ReportCatalogue.h"
+#include "ReportCsv.h"
+#include "ReportRowReader.h"
 #include "ReportRowSet.h"
 #include "Schema.h"
 #include "Sql.h"
@@ -132,10 +134,19 @@ int previewOnce(const QSqlDatabase &db, const ReportDefinition &report, const Re
     return rows->rowCount();
 }
 
-// The sqlite3 program's own timer over the same query, repeated.
+// What orvan-report does after its logon for --format csv: the rows written as they come.
+void csvOnce(const QSqlDatabase &db, const ReportDefinition &report, const ReportRequest &request)
+{
+    QFile nowhere(QStringLiteral("/dev/null"));
+    nowhere.open(QIODevice::WriteOnly);
+    ReportRowReader rows(db, report.buildQuery(request));
+    ReportCsv::write(rows, report.columns, nowhere);
+}
+
+// The sqlite3 program's own timer over the same query, repeated, written as CSV.
 Timing sqliteTiming(const QString &path, const QString &sql, int repeat)
 {
-    QString script = QStringLiteral(".timer on\n.output /dev/null\n");
+    QString script = QStringLiteral(".timer on\n.mode csv\n.output /dev/null\n");
     for (int i = 0; i < repeat; ++i)
         script += sql + QStringLiteral(";\n");
     QProcess sqlite;
@@ -198,8 +209,8 @@ int main(int argc, char *argv[])
         const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
         out << "bill rows: " << billRows << ", period " << period.fromText << " to "
             << period.toText << "\n\n";
-        out << "| report | rows | Orvan: Preview to grid | sqlite3, same query | ratio | Orvan "
-               "processor time | sqlite3 processor time |\n|---|---|---|---|---|---|---|\n";
+        out << "| report | rows | Orvan: Preview to grid | to CSV as orvan-report | sqlite3, same "
+               "query to CSV | grid ratio | CSV ratio |\n|---|---|---|---|---|---|---|\n";
         QList<std::pair<const ReportDefinition *, QString>> runs;
         for (const ReportDefinition &report : ReportCatalogue::all())
             runs.append({&report, period.fromText});
@@ -226,11 +237,20 @@ int main(int argc, char *argv[])
                 wall.append(timer.nsecsElapsed() / 1e6);
                 cpu.append(processorMilliseconds() - cpuBefore);
             }
+            QList<double> csv;
+            for (int i = 0; i < repeat; ++i) {
+                const double cpuBefore = processorMilliseconds();
+                csvOnce(db, report, request);
+                csv.append(processorMilliseconds() - cpuBefore);
+            }
             const Timing ours{median(wall), median(cpu)};
+            const double toCsv = median(csv);
             const Timing raw = sqliteTiming(path, withLiterals(report.buildQuery(request)), repeat);
-            out << "| " << label << " | " << count << " | " << qRound(ours.wall) << " ms | "
-                << qRound(raw.wall) << " ms | " << QString::number(ours.wall / raw.wall, 'f', 2)
-                << " | " << qRound(ours.cpu) << " ms | " << qRound(raw.cpu) << " ms |\n";
+            // Processor time throughout: the machine's other work does not count.
+            out << "| " << label << " | " << count << " | " << qRound(ours.cpu) << " ms | "
+                << qRound(toCsv) << " ms | " << qRound(raw.cpu) << " ms | "
+                << QString::number(ours.cpu / qMax(raw.cpu, 0.5), 'f', 2) << " | "
+                << QString::number(toCsv / qMax(raw.cpu, 0.5), 'f', 2) << " |\n";
             out.flush();
         }
         DataFile::close(db);

@@ -212,16 +212,7 @@ void writeCsv(const QString &path, const ReportDefinition &report, const ReportR
     if (!file.open(QIODevice::WriteOnly))
         failure(QStringLiteral("Cannot write %1: %2")
                     .arg(QDir::toNativeSeparators(path), file.errorString()));
-    ReportCsv::Writer csv(file, report.columns);
-    csv.header(rows.columnNames());
-    QVariantList values;
-    while (rows.next()) {
-        values.clear();
-        for (int column = 0; column < rows.columnCount(); ++column)
-            values << rows.value(column);
-        csv.row(values);
-    }
-    if (!csv.finish() || !file.commit())
+    if (!ReportCsv::write(rows, report.columns, file) || !file.commit())
         failure(QStringLiteral("Cannot write %1: %2")
                     .arg(QDir::toNativeSeparators(path), file.errorString()));
 }

@@ -1,5 +1,6 @@
 #include "ReportCsv.h"
 
+#include "ReportRowReader.h"
 #include "ReportRows.h"
 
 #include <QBuffer>
@@ -86,6 +87,20 @@ QByteArray write(const ReportRows &rows, const QList<ReportColumn> &columns)
     }
     writer.finish();
     return out;
+}
+
+bool write(ReportRowReader &rows, const QList<ReportColumn> &columns, QIODevice &device)
+{
+    Writer writer(device, columns);
+    writer.header(rows.columnNames());
+    QVariantList values;
+    while (rows.next()) {
+        values.clear();
+        for (int column = 0; column < rows.columnCount(); ++column)
+            values << rows.value(column);
+        writer.row(values);
+    }
+    return writer.finish();
 }
 
 } // namespace ReportCsv

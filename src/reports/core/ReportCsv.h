@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QIODevice;
+class ReportRowReader;
 class ReportRows;
 
 // A report's rows as CSV (RFC 4180): a header row of the rows' column names, then one line per
@@ -16,6 +17,10 @@ namespace ReportCsv {
 
 QByteArray write(const ReportRows &rows, const QList<ReportColumn> &columns);
 QString field(const QString &text); // quoted when it holds a comma, a quote or a line end
+
+// The header and every row the reader has left, written to the device as they come; false when
+// the device refused a block. The reader throws DbError.
+bool write(ReportRowReader &rows, const QList<ReportColumn> &columns, QIODevice &device);
 
 // Writes the lines to a device as they come, a block at a time, so that a year of lines never
 // stands in memory whole.

@@ -216,6 +216,18 @@ void TestReportPages::awkwardLayoutsPrintSensibly_data()
     QTest::addRow("a cell taller than a page")
         << page + "[detail columns]\n* | left | Start " + QString("word ").repeated(2500) + "end\n"
         << 1 << QStringList{"Start word", "word end"};
+    // Drawn narrower to fit the page rather than past its edge.
+    QTest::addRow("an HTML line that may not wrap")
+        << page + "[detail]\n<p style=\"white-space:nowrap\">${cuname} and ${cuname}</p>\n"
+        << 2 << QStringList{"A customer with a name far too long for its cell and A customer"};
+    QTest::addRow("preformatted HTML")
+        << page + "[detail]\n<pre>${billno} ${cuname} ${cuname}</pre>\n"
+        << 1 << QStringList{"1000 A customer with a name far too long for its cell A customer"};
+    QTest::addRow("an HTML table of fixed widths wider than the page")
+        << page
+               + "[detail]\n<table border=\"1\"><tr><td width=\"700\">${cuname}</td>"
+                 "<td width=\"300\" align=\"right\">${amount:#0.00}</td></tr></table>\n"
+        << 2 << QStringList{"12.50"};
     QTest::addRow("many rows on a small page in a large font")
         << "[page]\npaper = A5\nfont = DejaVu Sans, 40\n[detail columns]\n* | left | "
            "${billno}\n[page footer columns]\n* | right | ${PageNumber}/${PageCount} | size=8\n"
@@ -238,6 +250,8 @@ void TestReportPages::awkwardLayoutsPrintSensibly()
     const QString text = squeezed(pdfText(pdf));
     for (const QString &piece : expected)
         QVERIFY2(text.contains(piece), qPrintable(piece + " not in: " + text.left(600)));
+    const QString off = pdfWordOffThePage(pdfWords(pdf), report->layout().margins * 72 / 25.4);
+    QVERIFY2(off.isEmpty(), qPrintable("off the page: " + off));
 }
 
 void TestReportPages::aReportBuiltFromItsColumns()

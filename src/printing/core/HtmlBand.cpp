@@ -28,7 +28,10 @@ QTextTable *leadingTable(QTextDocument &document)
 class PreparedHtml : public PreparedBand
 {
 public:
-    PreparedHtml(std::shared_ptr<QTextDocument> document, qreal pageHeight, bool continuesTable)
+    PreparedHtml(std::shared_ptr<QTextDocument> document,
+                 qreal width,
+                 qreal pageHeight,
+                 bool continuesTable)
         : m_document(std::move(document))
         , m_paginated(m_document->pageSize().height() > 0)
         , m_pageHeight(pageHeight)
@@ -36,6 +39,12 @@ public:
         m_height = m_document->size().height();
         if (continuesTable && !m_paginated)
             m_overlap = tableJoin(*m_document);
+        // What may not wrap (a nowrap line, <pre>, a table of fixed widths) can lay out wider
+        // than the page; it is drawn narrower, as a cell draws a word too wide for it, rather
+        // than past the page's edge. Only the width changes, so the pages stay as counted.
+        const qreal laidOut = m_document->size().width();
+        if (width > 0 && laidOut > width)
+            m_squeeze = width / laidOut;
     }
 
     // Rows of one table laid out as tables of their own would each bring the table's border
@@ -60,13 +69,14 @@ public:
     {
         painter.save();
         painter.translate(0, top - from);
+        painter.scale(m_squeeze, 1);
         const bool whole = from <= 0 && to >= m_height;
         // A line that only touches a cut belongs to the other side of it: the clip stays a dot
         // inside, or the document would draw that line on both pages.
-        m_document->drawContents(&painter,
-                                 whole
-                                     ? QRectF()
-                                     : QRectF(0, from + 1, m_document->textWidth(), to - from - 2));
+        m_document
+            ->drawContents(&painter,
+                           whole ? QRectF()
+                                 : QRectF(0, from + 1, m_document->size().width(), to - from - 2));
         painter.restore();
     }
 
@@ -76,6 +86,7 @@ private:
     std::shared_ptr<QTextDocument> m_document;
     bool m_paginated;
     qreal m_pageHeight;
+    qreal m_squeeze = 1; // below 1 when the document is wider than the page
 };
 
 } // namespace
@@ -135,6 +146,7 @@ std::unique_ptr<PreparedBand> HtmlBand::prepare(const ReportValues &values,
                                                 const ReportExpression::Scope &scope) const
 {
     return std::make_unique<PreparedHtml>(document(m_html.fill(values, scope)),
+                                          m_width,
                                           m_pageHeight,
                                           m_continuesTable);
 }

@@ -171,7 +171,7 @@ void PreparedCells::paintCell(
         return;
     const qreal squeeze = m_squeeze[index];
     if (squeeze <= 0) {
-        painter.drawText(box, text, CellFont::wrapping(cell.alignment));
+        drawLines(painter, cell, text, rowTop, -1, -1);
     } else if (squeeze < 1) {
         painter.save();
         painter.translate(box.topLeft());
@@ -197,6 +197,20 @@ void PreparedCells::paintCutCell(QPainter &painter,
     const QString &text = m_texts[index];
     if (cell.picture || text.isEmpty())
         return;
+    drawLines(painter, cell, text, rowTop, from, to);
+}
+
+// A wrapped text is broken into lines exactly as CellFont::lineCount measured it: the painter's
+// own wrapping (QPainter::drawText) may break a line that only just fits elsewhere on a PDF or a
+// printer, and then clips the lines the row has no room for. Lines outside from..to (a part of
+// a row cut at a page) are left out; from < 0 draws them all.
+void PreparedCells::drawLines(QPainter &painter,
+                              const CellBand::Cell &cell,
+                              const QString &text,
+                              qreal rowTop,
+                              qreal from,
+                              qreal to) const
+{
     const CellFont &font = m_band.font(cell.font);
     QTextLayout layout(text, font.font);
     layout.setTextOption(CellFont::wrapping(cell.alignment));
@@ -212,7 +226,7 @@ void PreparedCells::paintCutCell(QPainter &painter,
     for (int number = 0; number < layout.lineCount(); ++number) {
         const QTextLine line = layout.lineAt(number);
         const qreal top = origin.y() + line.y();
-        if (top >= from - 1 && top + font.lineHeight <= to + 1)
+        if (from < 0 || (top >= from - 1 && top + font.lineHeight <= to + 1))
             line.draw(&painter, origin);
     }
 }

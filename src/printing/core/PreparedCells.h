@@ -32,6 +32,12 @@ private:
                       qreal rowTop,
                       qreal from,
                       qreal to) const;
+    void drawLines(QPainter &painter,
+                   const CellBand::Cell &cell,
+                   const QString &text,
+                   qreal rowTop,
+                   qreal from,
+                   qreal to) const;
     void paintRules(QPainter &painter, const CellBand::Row &row, qreal top, qreal bottom) const;
 
     const CellBand &m_band;

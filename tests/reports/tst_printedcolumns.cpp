@@ -141,11 +141,17 @@ std::shared_ptr<MemoryRows> withAwkwardRows(const ReportRowSet &rows)
                                      "qty",
                                      "totqty",
                                      "countinv"};
+    const auto rowAt = [&rows](int row) {
+        QVariantList values;
+        for (int column = 0; column < rows.columnCount(); ++column)
+            values << rows.value(row, column);
+        return values;
+    };
     auto awkward = std::make_shared<MemoryRows>(rows.columnNames());
     for (int row = 0; row < rows.rowCount(); ++row)
-        awkward->append(rows.row(row));
+        awkward->append(rowAt(row));
     for (const double amount : {123456789.25, -98765.43}) {
-        QVariantList row = rows.row(0);
+        QVariantList row = rowAt(0);
         for (int column = 0; column < rows.columnCount(); ++column) {
             const QString name = rows.columnName(column).toLower();
             if (NameFields.contains(name))

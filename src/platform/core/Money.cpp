@@ -171,10 +171,21 @@ QString Money::format(int decimals) const
     decimals = qBound(0, decimals, 4);
     const qint64 step = powerOfTen(4 - decimals);
     const Wide scaled = divideHalfEven(m_units, step); // value × 10^decimals
-    const Wide magnitude = scaled < 0 ? -scaled : scaled;
-    const qint64 unit = powerOfTen(decimals);
-    QString text = QString::number(qint64(magnitude / unit));
+    auto magnitude = quint64(scaled < 0 ? -scaled : scaled);
+    // Written backwards into a buffer: a report formats millions of amounts.
+    char16_t digits[32];
+    int at = 32;
+    for (int place = 0; place < decimals; ++place) {
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
     if (decimals > 0)
-        text += u'.' + QString::number(qint64(magnitude % unit)).rightJustified(decimals, u'0');
-    return scaled < 0 ? u'-' + text : text;
+        digits[--at] = u'.';
+    do {
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (scaled < 0)
+        digits[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(digits + at), 32 - at);
 }

@@ -15,10 +15,22 @@ const QString LineEnd = QStringLiteral("\r\n");
 
 namespace ReportCsv {
 
+namespace {
+
+bool needsQuotes(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c == u',' || c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString field(const QString &text)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')
-        && !text.contains(u'\r'))
+    if (!needsQuotes(text))
         return text;
     return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
@@ -26,7 +38,9 @@ QString field(const QString &text)
 Writer::Writer(QIODevice &device, QList<ReportColumn> columns)
     : m_device(device)
     , m_columns(std::move(columns))
-{}
+{
+    m_pending.reserve(BlockCharacters * 2);
+}
 
 void Writer::header(const QStringList &names)
 {
@@ -38,15 +52,20 @@ void Writer::header(const QStringList &names)
     m_pending += LineEnd;
 }
 
-void Writer::row(const QVariantList &values)
+void Writer::value(int column, const QVariant &value)
 {
-    for (qsizetype column = 0; column < values.size(); ++column) {
-        if (column > 0)
-            m_pending += u',';
-        const QVariant &value = values.at(column);
-        m_pending += field(column < m_columns.size() ? m_columns.at(column).text(value)
-                                                     : plainText(value));
-    }
+    if (column > 0)
+        m_pending += u',';
+    const QString text = column < m_columns.size() ? m_columns.at(column).text(value)
+                                                   : plainText(value);
+    if (needsQuotes(text))
+        m_pending += field(text);
+    else
+        m_pending += text;
+}
+
+void Writer::endRow()
+{
     m_pending += LineEnd;
     flushIfFull();
 }
@@ -57,7 +76,7 @@ void Writer::flushIfFull()
         return;
     if (!m_failed && m_device.write(m_pending.toUtf8()) < 0)
         m_failed = true;
-    m_pending.clear();
+    m_pending.resize(0); // keeps its room for the next block
 }
 
 bool Writer::finish()
@@ -78,12 +97,10 @@ QByteArray write(const ReportRows &rows, const QList<ReportColumn> &columns)
     for (int column = 0; column < rows.columnCount(); ++column)
         names << rows.columnName(column);
     writer.header(names);
-    QVariantList values;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        values.clear();
         for (int column = 0; column < rows.columnCount(); ++column)
-            values << rows.value(row, column);
-        writer.row(values);
+            writer.value(column, rows.value(row, column));
+        writer.endRow();
     }
     writer.finish();
     return out;
@@ -93,12 +110,10 @@ bool write(ReportRowReader &rows, const QList<ReportColumn> &columns, QIODevice 
 {
     Writer writer(device, columns);
     writer.header(rows.columnNames());
-    QVariantList values;
     while (rows.next()) {
-        values.clear();
         for (int column = 0; column < rows.columnCount(); ++column)
-            values << rows.value(column);
-        writer.row(values);
+            writer.value(column, rows.value(column));
+        writer.endRow();
     }
     return writer.finish();
 }

@@ -30,7 +30,9 @@ public:
     Writer(QIODevice &device, QList<ReportColumn> columns);
 
     void header(const QStringList &names);
-    void row(const QVariantList &values);
+    // A row's values one after the other, then its end.
+    void value(int column, const QVariant &value);
+    void endRow();
     // Writes what is left; false when the device refused a block (also for an earlier one).
     bool finish();
 

@@ -23,6 +23,8 @@ void TestStoredColumn::readsBackWhatItWasGiven_data()
     QTest::newRow("beyond four bytes")
         << QVariantList{qlonglong(5), qlonglong(1) << 40, qlonglong(-3), qlonglong(1) << 62};
     QTest::newRow("amounts, one empty") << QVariantList{3635.105, emptyNumber, 0.1 + 0.2, -286.975};
+    QTest::newRow("a double of more places among amounts")
+        << QVariantList{1.25, emptyNumber, 0.1 + 0.2, 3.0, -0.0, 1e300};
     QTest::newRow("empty first") << QVariantList{emptyText, emptyText, QStringLiteral("T1")};
     QTest::newRow("texts repeated") << QVariantList{QStringLiteral("2024-03-05"),
                                                     QStringLiteral("2024-03-06"),

@@ -21,8 +21,8 @@ constexpr qreal LeastAreaMillimetres = 10;
 constexpr int MaxPages = 100000;
 constexpr int FirstCountMilliseconds = 150;
 // Bands kept laid out from counting to painting: about a kilobyte each for a row of fifteen
-// cells, so a few tens of megabytes at most, and every page of a year of bills.
-constexpr qsizetype KeptBandsBudget = 50000;
+// cells, so a few tens of megabytes at most, and every page of a year of a restaurant's bills.
+constexpr qsizetype KeptBandsBudget = 30000;
 
 QString layoutName(const ReportLayout &layout)
 {

@@ -46,6 +46,8 @@ void ReportRowSet::read()
         for (int column = 0; column < data.size(); ++column)
             data[column].append(rows.value(column));
     }
+    for (StoredColumn &column : data)
+        column.squeeze();
     m_columns = rows.columnNames();
     m_data = std::move(data);
 }
@@ -59,6 +61,12 @@ void ReportRowSet::show()
 {
     const int count = m_data.isEmpty() ? 0 : int(m_data.first().size());
     m_shown.clear();
+    m_shown.squeeze();
+    m_rowCount = count;
+    // Rows as read need no list of where each is: a year of lines saves its four bytes a row.
+    m_allInOrder = !m_filter && m_sortField < 0;
+    if (m_allInOrder)
+        return;
     m_shown.reserve(count);
     QVariantList values;
     for (int index = 0; index < count; ++index) {
@@ -71,6 +79,7 @@ void ReportRowSet::show()
         }
         m_shown.append(index);
     }
+    m_rowCount = int(m_shown.size());
     if (m_sortField >= 0) {
         const int field = m_sortField;
         std::stable_sort(m_shown.begin(), m_shown.end(), [this, field](int a, int b) {
@@ -81,9 +90,9 @@ void ReportRowSet::show()
 
 QVariant ReportRowSet::value(int row, int column) const
 {
-    if (row < 0 || row >= m_shown.size())
+    if (row < 0 || row >= m_rowCount)
         return QVariant();
-    return stored(m_shown.at(row), column);
+    return stored(m_allInOrder ? row : m_shown.at(row), column);
 }
 
 void ReportRowSet::sortBy(int field)

@@ -1,13 +1,23 @@
 #include "StoredColumn.h"
 
-#include <limits>
+#include <cmath>
+#include <optional>
 
 namespace {
 
-bool fitsWhole(qint64 number)
+constexpr double Scale = 10000;
+
+// The amount in ten-thousandths when that gives back exactly the same double, as every amount
+// the program stores does; nothing for any other double.
+std::optional<qint64> scaledUnits(double number)
 {
-    return number >= std::numeric_limits<qint32>::min()
-           && number <= std::numeric_limits<qint32>::max();
+    if (!std::isfinite(number) || std::abs(number) >= 9e14)
+        return std::nullopt;
+    const auto units = qint64(std::llround(number * Scale));
+    const double back = double(units) / Scale;
+    if (back != number || std::signbit(back) != std::signbit(number))
+        return std::nullopt;
+    return units;
 }
 
 } // namespace
@@ -15,15 +25,10 @@ bool fitsWhole(qint64 number)
 StoredColumn::Kind StoredColumn::kindOf(const QVariant &value)
 {
     switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return Kind::Whole;
     case QMetaType::LongLong:
-        return fitsWhole(value.toLongLong()) ? Kind::Whole : Kind::Wide;
+        return Kind::Whole;
     case QMetaType::Double:
-        return Kind::Real;
+        return scaledUnits(value.toDouble()) ? Kind::Scaled : Kind::Real;
     case QMetaType::QString:
         return Kind::Text;
     default:
@@ -31,80 +36,57 @@ StoredColumn::Kind StoredColumn::kindOf(const QVariant &value)
     }
 }
 
-void StoredColumn::reserve(qsizetype rows)
-{
-    m_null.reserve(size_t(rows));
-}
-
 void StoredColumn::append(const QVariant &value)
 {
-    if (value.isNull()) {
-        if (!m_nullType.isValid())
-            m_nullType = value.metaType();
-        m_null.push_back(true);
-        store(QVariant());
-        ++m_size;
-        return;
+    const bool empty = value.isNull();
+    if (empty && !m_nullType.isValid())
+        m_nullType = value.metaType();
+    if (!empty) {
+        const Kind kind = kindOf(value);
+        if (!fits(kind))
+            widen(kind);
     }
-    if (!fits(value))
-        widen(value);
-    m_null.push_back(false);
+    m_null.push_back(empty);
     store(value);
     ++m_size;
 }
 
-// Whether the value can be kept in the column as it stands and read back as it was given.
-bool StoredColumn::fits(const QVariant &value) const
+bool StoredColumn::fits(Kind kind) const
 {
-    const Kind kind = kindOf(value);
-    switch (m_kind) {
-    case Kind::Empty:
-        return false;
-    case Kind::Whole:
-        return kind == Kind::Whole && value.metaType().id() == QMetaType::LongLong;
-    case Kind::Wide:
-        return (kind == Kind::Whole || kind == Kind::Wide)
-               && value.metaType().id() == QMetaType::LongLong;
-    case Kind::Real:
-    case Kind::Text:
-        return kind == m_kind;
-    case Kind::Variant:
+    if (m_kind == Kind::Variant)
         return true;
-    }
-    return false;
+    if (m_kind == Kind::Real)
+        return kind == Kind::Scaled || kind == Kind::Real;
+    return kind == m_kind;
 }
 
-// Moves the column to a kind that holds the value too: all empty so far takes the value's kind,
-// whole numbers grow to eight bytes, anything else keeps variants.
-void StoredColumn::widen(const QVariant &given)
+// Moves the column to a kind that holds values of that kind too: all empty so far takes the
+// kind, amounts of four places give way to doubles, anything else to variants.
+void StoredColumn::widen(Kind kind)
 {
-    const Kind kind = kindOf(given);
-    const bool longLong = given.metaType().id() == QMetaType::LongLong;
     Kind wanted = Kind::Variant;
-    if (m_kind == Kind::Empty && kind != Kind::Whole)
+    if (m_kind == Kind::Empty)
         wanted = kind;
-    else if (m_kind == Kind::Empty && longLong)
-        wanted = Kind::Whole;
-    else if ((m_kind == Kind::Whole || m_kind == Kind::Empty) && kind == Kind::Wide)
-        wanted = Kind::Wide;
-    if (wanted == Kind::Text || wanted == Kind::Whole) {
-        m_whole.assign(size_t(m_size), 0);
-    } else if (wanted == Kind::Wide) {
-        m_wide.reserve(size_t(m_size) + 1);
+    else if (m_kind == Kind::Scaled && kind == Kind::Real)
+        wanted = Kind::Real;
+    if (wanted == Kind::Real && m_kind == Kind::Scaled) {
+        m_real.reserve(size_t(m_size) + 1);
         for (qsizetype row = 0; row < m_size; ++row)
-            m_wide.push_back(m_kind == Kind::Whole ? m_whole[size_t(row)] : 0);
-        m_whole = {};
-    } else if (wanted == Kind::Real) {
-        m_real.assign(size_t(m_size), 0);
-    } else {
+            m_real.push_back(double(m_integers.at(row)) / Scale);
+    } else if (wanted == Kind::Variant) {
         m_variants.reserve(m_size + 1);
         for (qsizetype row = 0; row < m_size; ++row)
             m_variants.append(value(row));
-        m_whole = {};
-        m_wide = {};
         m_real = {};
         m_texts.clear();
         m_textIndexes.clear();
+    }
+    m_integers = {};
+    if (wanted != Kind::Variant && wanted != Kind::Real) {
+        for (qsizetype row = 0; row < m_size; ++row)
+            m_integers.append(0);
+    } else if (wanted == Kind::Real && m_kind != Kind::Scaled) {
+        m_real.assign(size_t(m_size), 0);
     }
     m_kind = wanted;
 }
@@ -116,16 +98,16 @@ void StoredColumn::store(const QVariant &value)
     case Kind::Empty:
         return;
     case Kind::Whole:
-        m_whole.push_back(empty ? 0 : qint32(value.toLongLong()));
+        m_integers.append(empty ? 0 : value.toLongLong());
         return;
-    case Kind::Wide:
-        m_wide.push_back(empty ? 0 : value.toLongLong());
+    case Kind::Scaled:
+        m_integers.append(empty ? 0 : scaledUnits(value.toDouble()).value_or(0));
         return;
     case Kind::Real:
         m_real.push_back(empty ? 0 : value.toDouble());
         return;
     case Kind::Text:
-        m_whole.push_back(empty ? 0 : textIndex(value.toString()));
+        m_integers.append(empty ? 0 : textIndex(value.toString()));
         return;
     case Kind::Variant:
         m_variants.append(empty ? QVariant(m_nullType) : value);
@@ -133,35 +115,43 @@ void StoredColumn::store(const QVariant &value)
     }
 }
 
-qint32 StoredColumn::textIndex(const QString &text)
+qint64 StoredColumn::textIndex(const QString &text)
 {
     const auto found = m_textIndexes.constFind(text);
     if (found != m_textIndexes.cend())
         return *found;
-    const auto index = qint32(m_texts.size());
+    const auto index = qint64(m_texts.size());
     m_texts.append(text);
     m_textIndexes.insert(text, index);
     return index;
+}
+
+void StoredColumn::squeeze()
+{
+    m_null.shrink_to_fit();
+    m_integers.squeeze();
+    m_real.shrink_to_fit();
+    m_variants.squeeze();
+    m_textIndexes = {}; // the texts are all read: no more lookups
 }
 
 QVariant StoredColumn::value(qsizetype row) const
 {
     if (row < 0 || row >= m_size)
         return QVariant();
-    if (m_null[size_t(row)])
+    if (m_null[size_t(row)] || m_kind == Kind::Empty)
         return QVariant(m_nullType);
-    const auto at = size_t(row);
     switch (m_kind) {
     case Kind::Empty:
-        return QVariant(m_nullType);
+        break;
     case Kind::Whole:
-        return QVariant(qlonglong(m_whole[at]));
-    case Kind::Wide:
-        return QVariant(qlonglong(m_wide[at]));
+        return QVariant(qlonglong(m_integers.at(row)));
+    case Kind::Scaled:
+        return QVariant(double(m_integers.at(row)) / Scale);
     case Kind::Real:
-        return QVariant(m_real[at]);
+        return QVariant(m_real[size_t(row)]);
     case Kind::Text:
-        return QVariant(m_texts.at(m_whole[at]));
+        return QVariant(m_texts.at(m_integers.at(row)));
     case Kind::Variant:
         return m_variants.at(row);
     }

@@ -141,6 +141,10 @@ int main(int argc, char *argv[])
         QSqlDatabase db = DataFile::openExisting(path);
         Schema::ensureCompany(db);
         auto book = std::make_unique<OrderBook>(db);
+        // A file the report benchmark made has no running orders: the cashier's operations
+        // need them.
+        if (!book->isOccupied(3))
+            DataGenerator(db, {rows}).occupyTables(100, 40, 5);
         const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
 
         // Bill Correction opened the first time: the snapshot of every bill built whole. Its

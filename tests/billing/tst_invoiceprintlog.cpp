@@ -14,7 +14,6 @@
 #include "TestFolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -38,14 +37,6 @@ private:
 };
 
 namespace {
-
-std::shared_ptr<Report> billReport(const QString &pdf)
-{
-    auto report = Report::open(QDir(qEnvironmentVariable("ORVAN_BIN_DIR")).filePath("Bill.rpt"));
-    report->setData(sampleBill(125));
-    report->setPrintToFile(pdf);
-    return report;
-}
 
 void pressPrint(ReportWindow &window)
 {
@@ -97,7 +88,7 @@ void TestInvoicePrintLog::printPressesAreLogged()
     const QString pdf = m_folder->filePath("printed.pdf");
     ReportWindow window;
     BillPrinting::logPrintsOf(&window);
-    window.setReport(billReport(pdf), tag);
+    window.setReport(sampleBillReport(pdf), tag);
     window.show();
     for (int press = 0; press < presses; ++press)
         pressPrint(window);
@@ -140,7 +131,7 @@ void TestInvoicePrintLog::aFailingLogIsShownAndThePrintGoesOn()
     const QString pdf = m_folder->filePath("printed.pdf");
     ReportWindow window;
     BillPrinting::logPrintsOf(&window);
-    window.setReport(billReport(pdf), "Invoice - 125");
+    window.setReport(sampleBillReport(pdf), "Invoice - 125");
     pressPrint(window);
     const QList<Dialogs::Call> calls = Dialogs::takeCalls();
     QCOMPARE(calls.size(), 1);

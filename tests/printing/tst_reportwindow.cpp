@@ -52,14 +52,6 @@ private:
 
 namespace {
 
-std::shared_ptr<Report> billReport(const QString &pdf)
-{
-    auto report = Report::open(QDir(qEnvironmentVariable("ORVAN_BIN_DIR")).filePath("Bill.rpt"));
-    report->setData(sampleBill(125));
-    report->setPrintToFile(pdf);
-    return report;
-}
-
 void pressPrint(ReportWindow &window)
 {
     QTest::mouseClick(window.findChild<QPushButton *>("cmdPrint"), Qt::LeftButton);
@@ -89,7 +81,7 @@ void TestReportWindow::printAnnouncesTheReportsTag()
     const QString pdf = m_folder->filePath("printed.pdf");
     ReportWindow window;
     QSignalSpy printed(&window, &ReportWindow::printed);
-    window.setReport(billReport(pdf), "Invoice - 125");
+    window.setReport(sampleBillReport(pdf), "Invoice - 125");
     pressPrint(window);
     QCOMPARE(printed.size(), 1);
     QCOMPARE(printed.at(0).at(0).toString(), QStringLiteral("Invoice - 125"));
@@ -126,7 +118,7 @@ void TestReportWindow::exportAsksWhereToSave()
     QFETCH(QString, written);
     QFETCH(QByteArray, start);
     ReportWindow window;
-    window.setReport(billReport(m_folder->filePath("printed.pdf")), "Invoice - 125");
+    window.setReport(sampleBillReport(m_folder->filePath("printed.pdf")), "Invoice - 125");
     Dialogs::queueAnswer(answer.isEmpty() ? QString() : m_folder->filePath(answer));
     QTest::mouseClick(window.findChild<QPushButton *>("cmdExport"), Qt::LeftButton);
     const QList<Dialogs::Call> calls = Dialogs::takeCalls();
@@ -183,7 +175,7 @@ void TestReportWindow::aBillComesToTheFrontWhole()
     opener.open("frmOther");
 
     ReportWindow *window = ReportWindow::showReport("Report",
-                                                    billReport(m_folder->filePath("b.pdf")),
+                                                    sampleBillReport(m_folder->filePath("b.pdf")),
                                                     "Invoice - 125");
     other->setFocus(); // the caller's screen takes the focus back
     QMdiSubWindow *frame = ChildWindow::of(window);

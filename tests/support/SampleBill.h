@@ -1,7 +1,9 @@
 #pragma once
 
 #include "MemoryRows.h"
+#include "Report.h"
 
+#include <QDir>
 #include <QStringList>
 
 // A bill as the bill record set gives it: two items, one of them at two rates, and the bill's
@@ -96,4 +98,13 @@ inline std::shared_ptr<MemoryRows> sampleBill(qint64 billNo = 4711)
 inline QString sampleBillTotal()
 {
     return QStringLiteral("220.00");
+}
+
+// The shipped bill layout filled with the sample bill, printing to a PDF file, not a printer.
+inline std::shared_ptr<Report> sampleBillReport(const QString &pdf)
+{
+    auto report = Report::open(QDir(qEnvironmentVariable("ORVAN_BIN_DIR")).filePath("Bill.rpt"));
+    report->setData(sampleBill(125));
+    report->setPrintToFile(pdf);
+    return report;
 }

@@ -63,32 +63,18 @@ bool BillStore::add(const BillHeader &header, const QList<Line> &lines, const QS
 
 void BillStore::insertLine(const BillHeader &header, const Line &line, const QString &customerName)
 {
+    const QList<std::pair<QString, QVariant>> columns = lineColumns(header, line);
+    QStringList names{QStringLiteral("ref")};
+    QVariantList values{customerName};
+    for (const auto &[name, value] : columns) {
+        names << name;
+        values << value;
+    }
+    const QString places = QStringLiteral("?, ").repeated(names.size());
     Sql::exec(m_db,
-              QStringLiteral(
-                  "INSERT INTO bill (billno, bdate, persons, customer, tabno, item, qty, "
-                  "rate, amount, amount1, btime, stax, disc, discper, addamt, addper, "
-                  "ref, ttime, ref1, KOTNo, PostedStayra) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-              {header.billNo,
-               header.date,
-               header.persons,
-               header.customer,
-               header.table,
-               line.item,
-               line.quantity.toDouble(),
-               line.rate.toDouble(),
-               line.values.amount.toDouble(),
-               line.values.amount1.toDouble(),
-               header.time,
-               line.values.stax.toDouble(),
-               line.values.disc.toDouble(),
-               header.discountPercent.toDouble(),
-               line.values.addamt.toDouble(),
-               header.addOnPercent.toDouble(),
-               customerName,
-               header.tableTime,
-               header.reference,
-               header.kotNo});
+              QStringLiteral("INSERT INTO bill (%1) VALUES (%2)")
+                  .arg(names.join(u','), places.chopped(2)),
+              values);
 }
 
 void BillStore::rewrite(const BillHeader &header, const QList<Line> &lines)
@@ -98,34 +84,43 @@ void BillStore::rewrite(const BillHeader &header, const QList<Line> &lines)
             insertLine(header, line, QStringLiteral("")); // ref empty, not null
             continue;
         }
+        QStringList settings;
+        QVariantList values;
+        for (const auto &[name, value] : lineColumns(header, line)) {
+            settings << name + QStringLiteral(" = ?");
+            values << value;
+        }
         Sql::exec(m_db,
-                  QStringLiteral("UPDATE bill SET billno = ?, bdate = ?, persons = ?, "
-                                 "customer = ?, tabno = ?, item = ?, qty = ?, rate = ?, "
-                                 "amount = ?, amount1 = ?, discper = ?, disc = ?, addper = ?, "
-                                 "addamt = ?, btime = ?, PostedStayra = 0, stax = ?, ref1 = ?, "
-                                 "ttime = ?, KOTNo = ? WHERE bcode = ?"),
-                  {header.billNo,
-                   header.date,
-                   header.persons,
-                   header.customer,
-                   header.table,
-                   line.item,
-                   line.quantity.toDouble(),
-                   line.rate.toDouble(),
-                   line.values.amount.toDouble(),
-                   line.values.amount1.toDouble(),
-                   header.discountPercent.toDouble(),
-                   line.values.disc.toDouble(),
-                   header.addOnPercent.toDouble(),
-                   line.values.addamt.toDouble(),
-                   header.time,
-                   line.values.stax.toDouble(),
-                   header.reference,
-                   header.tableTime,
-                   header.kotNo,
-                   line.lineCode});
+                  QStringLiteral("UPDATE bill SET %1 WHERE bcode = ?").arg(settings.join(u',')),
+                  values << line.lineCode);
     }
     settle(header.billNo);
+}
+
+// What a stored line holds of its bill and of itself; written afresh, a line is not posted.
+QList<std::pair<QString, QVariant>> BillStore::lineColumns(const BillHeader &header,
+                                                           const Line &line)
+{
+    return {{QStringLiteral("billno"), header.billNo},
+            {QStringLiteral("bdate"), header.date},
+            {QStringLiteral("btime"), header.time},
+            {QStringLiteral("persons"), header.persons},
+            {QStringLiteral("customer"), header.customer},
+            {QStringLiteral("tabno"), header.table},
+            {QStringLiteral("ttime"), header.tableTime},
+            {QStringLiteral("ref1"), header.reference},
+            {QStringLiteral("KOTNo"), header.kotNo},
+            {QStringLiteral("discper"), header.discountPercent.toDouble()},
+            {QStringLiteral("addper"), header.addOnPercent.toDouble()},
+            {QStringLiteral("item"), line.item},
+            {QStringLiteral("qty"), line.quantity.toDouble()},
+            {QStringLiteral("rate"), line.rate.toDouble()},
+            {QStringLiteral("amount"), line.values.amount.toDouble()},
+            {QStringLiteral("amount1"), line.values.amount1.toDouble()},
+            {QStringLiteral("stax"), line.values.stax.toDouble()},
+            {QStringLiteral("disc"), line.values.disc.toDouble()},
+            {QStringLiteral("addamt"), line.values.addamt.toDouble()},
+            {QStringLiteral("PostedStayra"), 0}};
 }
 
 void BillStore::copyBeforeCorrection(qint64 billNo, const AuditStamp &stamp)
@@ -134,7 +129,7 @@ void BillStore::copyBeforeCorrection(qint64 billNo, const AuditStamp &stamp)
               QStringLiteral(
                   "INSERT INTO modibill (billno, bdate, persons, tabno, customer, ref, "
                   "item, qty, rate, amount, amount1, stax, disc, discper, addamt, addper, "
-                  "[user], ddate, dtime) SELECT billno, bdate, persons, tabno, customer, "
+                  "\"user\", ddate, dtime) SELECT billno, bdate, persons, tabno, customer, "
                   "ref, item, qty, rate, amount, amount1, stax, disc, discper, addamt, "
                   "addper, ?, ?, ? FROM bill WHERE billno = ? ORDER BY bcode"),
               stampValues(stamp) << billNo);
@@ -146,7 +141,7 @@ void BillStore::deleteLine(qint64 lineCode, qint64 billNo, const AuditStamp &sta
     Sql::exec(m_db,
               QStringLiteral(
                   "INSERT INTO delbill (bcode, billno, bdate, persons, tabno, item, qty, "
-                  "rate, amount, amount1, [user], ddate, dtime) SELECT bcode, billno, "
+                  "rate, amount, amount1, \"user\", ddate, dtime) SELECT bcode, billno, "
                   "bdate, persons, tabno, item, qty, rate, amount, amount1, ?, ?, ? "
                   "FROM bill WHERE bcode = ? AND billno = ?"),
               stampValues(stamp) + where);
@@ -159,7 +154,7 @@ void BillStore::deleteBill(qint64 billNo, const AuditStamp &stamp)
     Sql::exec(m_db,
               QStringLiteral(
                   "INSERT INTO delbill (bcode, billno, bdate, persons, tabno, item, qty, "
-                  "rate, amount, amount1, stax, disc, discper, addamt, addper, [user], "
+                  "rate, amount, amount1, stax, disc, discper, addamt, addper, \"user\", "
                   "ddate, dtime) SELECT bcode, billno, bdate, persons, tabno, item, qty, "
                   "rate, amount, amount1, stax, disc, discper, addamt, addper, ?, ?, ? "
                   "FROM bill WHERE billno = ? ORDER BY bcode"),

@@ -7,8 +7,10 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <limits>
+#include <utility>
 
 // Who changed a bill, and when: the stamp of every audit copy a correction keeps.
 struct AuditStamp
@@ -71,6 +73,8 @@ public:
 
 private:
     void insertLine(const BillHeader &header, const Line &line, const QString &customerName);
+    static QList<std::pair<QString, QVariant>> lineColumns(const BillHeader &header,
+                                                           const Line &line);
     void settle(qint64 billNo);
 
     QSqlDatabase m_db;

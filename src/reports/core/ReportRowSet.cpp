@@ -62,7 +62,6 @@ void ReportRowSet::show()
     const int count = m_data.isEmpty() ? 0 : int(m_data.first().size());
     m_shown.clear();
     m_shown.squeeze();
-    m_rowCount = count;
     // Rows as read need no list of where each is: a year of lines saves its four bytes a row.
     m_allInOrder = !m_filter && m_sortField < 0;
     if (m_allInOrder)
@@ -79,7 +78,6 @@ void ReportRowSet::show()
         }
         m_shown.append(index);
     }
-    m_rowCount = int(m_shown.size());
     if (m_sortField >= 0) {
         const int field = m_sortField;
         std::stable_sort(m_shown.begin(), m_shown.end(), [this, field](int a, int b) {
@@ -88,9 +86,16 @@ void ReportRowSet::show()
     }
 }
 
+int ReportRowSet::rowCount() const
+{
+    if (!m_allInOrder)
+        return int(m_shown.size());
+    return m_data.isEmpty() ? 0 : int(m_data.first().size());
+}
+
 QVariant ReportRowSet::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rowCount)
+    if (row < 0 || row >= rowCount())
         return QVariant();
     return stored(m_allInOrder ? row : m_shown.at(row), column);
 }

@@ -26,7 +26,7 @@ public:
     int columnCount() const override { return int(m_columns.size()); }
     QString columnName(int column) const override { return m_columns.value(column); }
     QStringList columnNames() const { return m_columns; }
-    int rowCount() const override { return m_rowCount; }
+    int rowCount() const override;
     QVariant value(int row, int column) const override;
     const ReportQuery &query() const { return m_query; }
 
@@ -54,7 +54,6 @@ private:
     QList<StoredColumn> m_data; // one per column
     QList<int> m_shown;         // indexes of the rows read, in the order shown
     bool m_allInOrder = true;   // every row read, in the order read: m_shown is not needed
-    int m_rowCount = 0;
     int m_sortField = -1;
     std::shared_ptr<const RowCondition> m_filter;
 };

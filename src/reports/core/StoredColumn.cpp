@@ -46,9 +46,8 @@ void StoredColumn::append(const QVariant &value)
         if (!fits(kind))
             widen(kind);
     }
-    m_null.push_back(empty);
     store(value);
-    ++m_size;
+    m_null.push_back(empty);
 }
 
 bool StoredColumn::fits(Kind kind) const
@@ -70,12 +69,12 @@ void StoredColumn::widen(Kind kind)
     else if (m_kind == Kind::Scaled && kind == Kind::Real)
         wanted = Kind::Real;
     if (wanted == Kind::Real && m_kind == Kind::Scaled) {
-        m_real.reserve(size_t(m_size) + 1);
-        for (qsizetype row = 0; row < m_size; ++row)
+        m_real.reserve(size_t(size()) + 1);
+        for (qsizetype row = 0; row < size(); ++row)
             m_real.push_back(double(m_integers.at(row)) / Scale);
     } else if (wanted == Kind::Variant) {
-        m_variants.reserve(m_size + 1);
-        for (qsizetype row = 0; row < m_size; ++row)
+        m_variants.reserve(size() + 1);
+        for (qsizetype row = 0; row < size(); ++row)
             m_variants.append(value(row));
         m_real = {};
         m_texts.clear();
@@ -83,10 +82,10 @@ void StoredColumn::widen(Kind kind)
     }
     m_integers = {};
     if (wanted != Kind::Variant && wanted != Kind::Real) {
-        for (qsizetype row = 0; row < m_size; ++row)
+        for (qsizetype row = 0; row < size(); ++row)
             m_integers.append(0);
     } else if (wanted == Kind::Real && m_kind != Kind::Scaled) {
-        m_real.assign(size_t(m_size), 0);
+        m_real.assign(size_t(size()), 0);
     }
     m_kind = wanted;
 }
@@ -137,7 +136,7 @@ void StoredColumn::squeeze()
 
 QVariant StoredColumn::value(qsizetype row) const
 {
-    if (row < 0 || row >= m_size)
+    if (row < 0 || row >= size())
         return QVariant();
     if (m_null[size_t(row)] || m_kind == Kind::Empty)
         return QVariant(m_nullType);

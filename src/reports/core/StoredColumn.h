@@ -22,7 +22,7 @@ class StoredColumn
 public:
     void append(const QVariant &value);
     QVariant value(qsizetype row) const;
-    qsizetype size() const { return m_size; }
+    qsizetype size() const { return qsizetype(m_null.size()); }
     // Gives back the room kept for more rows, once the last is read.
     void squeeze();
 
@@ -36,7 +36,6 @@ private:
     qint64 textIndex(const QString &text);
 
     Kind m_kind = Kind::Empty;
-    qsizetype m_size = 0;
     QMetaType m_nullType;      // what an empty value of this column is, as the query said
     std::vector<bool> m_null;  // per row
     PackedIntegers m_integers; // Whole; Scaled in ten-thousandths; Text as indexes into m_texts

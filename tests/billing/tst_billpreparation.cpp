@@ -3,6 +3,7 @@
 #include "OrderBook.h"
 #include "OrdersFixture.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QTest>
 
@@ -13,6 +14,7 @@ class TestBillPreparation : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(20, 15, 30))); }
     void cleanup() { Clock::clearFixed(); }
     void storesEveryRowWithItsFinalTax();
@@ -126,9 +128,11 @@ void TestBillPreparation::failureHalfwayLeavesTheOrder()
 {
     OrdersFixture fixture;
     // The database refuses the second line of the bill.
-    Sql::exec(fixture.db,
-              "CREATE TRIGGER refuse AFTER INSERT ON bill WHEN (SELECT count(*) FROM "
-              "bill) > 1 BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    TestBackend::refuse(fixture.db,
+                        "AFTER INSERT",
+                        "bill",
+                        "(SELECT count(*) FROM bill) > 1",
+                        "disk full");
     QVERIFY_THROWS_EXCEPTION(DbError,
                              BillPreparation(fixture.db, settings()).prepare(request(fixture.db)));
     QCOMPARE(fixture.count("SELECT count(*) FROM bill"), 0);

@@ -2,6 +2,7 @@
 #include "MemoryRows.h"
 #include "OrdersFixture.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QTest>
 
@@ -9,6 +10,7 @@ class TestBillPrintQuery : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void oneRowPerItemAndRate();
     void theBillShowsNoEmptyBlock_data();
     void theBillShowsNoEmptyBlock();

@@ -1,6 +1,7 @@
 #include "OrderBook.h"
 #include "OrdersFixture.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QTest>
 
@@ -8,6 +9,7 @@ class TestOrderBook : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void linesShowMasterRatesByTaxClass();
     void proposedBillNumberStaysInRange_data();
     void proposedBillNumberStaysInRange();
@@ -157,9 +159,7 @@ void TestOrderBook::moveOrder()
 void TestOrderBook::failedMoveChangesNothing()
 {
     OrdersFixture fixture;
-    Sql::exec(fixture.db,
-              "CREATE TRIGGER refuse BEFORE UPDATE OF flag ON tabmast WHEN new.flag = 1 "
-              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    TestBackend::refuse(fixture.db, "BEFORE UPDATE OF flag", "tabmast", "new.flag = 1", "refused");
     OrderBook book(fixture.db);
     QVERIFY_THROWS_EXCEPTION(DbError, book.moveOrder(OrderEdit::unchanged(book.order(1)), 2));
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 2);

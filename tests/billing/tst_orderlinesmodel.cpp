@@ -4,6 +4,7 @@
 #include "OrderLinesModel.h"
 #include "OrdersFixture.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +27,7 @@ class TestOrderLinesModel : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void figuresAreThoseBilled_data();
     void figuresAreThoseBilled();
     void typedCells_data();

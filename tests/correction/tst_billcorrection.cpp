@@ -4,6 +4,7 @@
 #include "CorrectionFixture.h"
 #include "RetryWhileLocked.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QTest>
 
@@ -72,6 +73,7 @@ class TestBillCorrection : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void editGuards_data();
     void editGuards();
     void auditCopies_data();
@@ -316,9 +318,7 @@ void TestBillCorrection::failureHalfwayWritesNothing()
     edit.discountPercent = "10";
     edit.lines << newLine(2, "Naan", "1");
     // The existing lines are written first; the new one fails.
-    Sql::exec(c.fixture.db,
-              "CREATE TRIGGER failing BEFORE INSERT ON bill BEGIN "
-              "SELECT RAISE(ABORT, 'disk I/O error'); END");
+    TestBackend::refuse(c.fixture.db, "BEFORE INSERT", "bill", QString(), "disk I/O error");
     const QString before = c.fixture.state();
     QVERIFY_THROWS_EXCEPTION(DbError, c.update(edit, base));
     QCOMPARE(c.fixture.state(), before);

@@ -2,6 +2,7 @@
 #include "CorrectionFixture.h"
 #include "RectifyREBILLError.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QTest>
 
@@ -32,6 +33,7 @@ class TestBillSnapshot : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void followsTheBillsFromOneOpeningToTheNext();
     void catchesTwoHeadersUnderOneNumber_data();
     void catchesTwoHeadersUnderOneNumber();

@@ -2,6 +2,7 @@
 #include "ReceiptStore.h"
 #include "ReceiptsFixture.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QTest>
 
@@ -13,6 +14,7 @@ class TestReceiptStore : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void firstReceiptCodeIsOne();
     void paymentsSettleBills_data();
     void paymentsSettleBills();
@@ -231,9 +233,7 @@ void TestReceiptStore::failureInTheMiddleLeavesNothing()
     receipt.amount = Money::fromWhole(225);
     receipt.remark = "changed";
     // The data file fails on the second new line, after the header and the first line.
-    Sql::exec(fixture.db,
-              "CREATE TRIGGER fail_second_line BEFORE INSERT ON rcpt1 WHEN NEW.rcptno = 102 "
-              "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    TestBackend::refuse(fixture.db, "BEFORE INSERT", "rcpt1", "NEW.rcptno = 102", "disk I/O error");
     const QString before = snapshot(fixture.db);
     try {
         ReceiptStore(fixture.db)
@@ -255,12 +255,14 @@ void TestReceiptStore::deletingAReceipt()
     const ReceiptStore store(fixture.db);
 
     // A failure after the lines went leaves the receipt whole.
-    Sql::exec(fixture.db,
-              "CREATE TRIGGER keep_header BEFORE DELETE ON rcpt "
-              "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const QString refusal = TestBackend::refuse(fixture.db,
+                                                "BEFORE DELETE",
+                                                "rcpt",
+                                                QString(),
+                                                "disk full");
     QVERIFY_THROWS_EXCEPTION(DbError, store.deleteReceipt(1));
     QCOMPARE(fixture.count("SELECT count(*) FROM rcpt1 WHERE rcode = 1"), 2);
-    Sql::exec(fixture.db, "DROP TRIGGER keep_header");
+    TestBackend::allow(fixture.db, refusal, "rcpt");
 
     QVERIFY(store.deleteReceipt(1));
     QCOMPARE(fixture.count("SELECT count(*) FROM rcpt WHERE rcode = 1"), 0);

@@ -7,6 +7,7 @@
 #include "ReportsFixture.h"
 #include "SharedRowSets.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QTest>
 
@@ -39,6 +40,7 @@ class TestReportRows : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void rowsAndTotals_data();
     void rowsAndTotals();
     void billsListed_data();

@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "ProgramFolder.h"
 #include "Sql.h"
+#include "TestBackend.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,11 @@ TestFolder::~TestFolder()
 
 QString TestFolder::createDataFile(const QString &name, bool withDemo) const
 {
+    if (TestBackend::isServer()) {
+        const QString uri = TestBackend::newDatabase();
+        CompanyOpening::createDataFile(uri, withDemo);
+        return uri;
+    }
     const QString path = filePath(name);
     CompanyOpening::createDataFile(path, withDemo);
     return path;

@@ -29,7 +29,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
-    // A new company data file with the schema (and the sample restaurant when asked).
+    // A new company data file with the schema (and the sample restaurant when asked); in a
+    // suite that runs on both engines, a new database on the test server when on its turn.
     QString createDataFile(const QString &name, bool withDemo = false) const;
 
     // Overwrites the first page of a table (and so its structure) in a data file of the folder,

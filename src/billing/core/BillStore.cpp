@@ -44,7 +44,7 @@ qint64 BillStore::nextNumber(qint64 highest) const
                                       "SELECT max(billno) AS number FROM billhead "
                                       "WHERE billno BETWEEN 1 AND ? "
                                       "UNION ALL SELECT max(billno) FROM bill "
-                                      "WHERE billno BETWEEN 1 AND ?)"),
+                                      "WHERE billno BETWEEN 1 AND ?) AS highest"),
                        {highest, highest})
         .toLongLong();
 }

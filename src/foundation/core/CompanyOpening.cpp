@@ -6,6 +6,9 @@
 #include "PrivateFile.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
+#include "ServerCompany.h"
+#include "ServerDatabase.h"
+#include "SqlDialect.h"
 #include "TableExists.h"
 
 #include <QFileInfo>
@@ -38,7 +41,10 @@ QString connectionText(const QString &dataFile)
 
 void createDataFile(const QString &path, bool withDemo)
 {
-    PrivateFile::createEmpty(path);
+    if (ServerDatabase::isUri(path))
+        ServerCompany::ensureEmpty(path);
+    else
+        PrivateFile::createEmpty(path);
     QSqlDatabase db = DataFile::openOrCreate(path);
     try {
         Schema::ensureCompany(db);
@@ -58,6 +64,7 @@ namespace {
 QString resolvedPath(const QString &dataFile)
 {
     return QFileInfo(dataFile).isRelative() && !dataFile.isEmpty()
+                   && !ServerDatabase::isUri(dataFile)
                ? ProgramFolder::filePath(dataFile)
                : dataFile;
 }
@@ -126,6 +133,8 @@ OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory,
             else
                 DataFile::checkTables(result.connection, tablesCheckedAtOpening());
             DamagedFiles::clear(details.dataFile);
+            if (SqlDialect::engineOf(result.connection) == SqlDialect::Engine::PostgreSql)
+                ServerCompany::checkHoldsCompany(result.connection);
             if (access == DataFile::Access::ReadWrite)
                 Schema::ensureCompany(result.connection);
         } catch (...) {

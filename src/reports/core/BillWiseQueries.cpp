@@ -120,19 +120,23 @@ ReportQuery sale(const ReportRequest &request,
 // all its lines rounded to four places. The view itself would sum every bill of the file
 // before the period could choose among them. candidates selects the bill numbers; the caller's
 // conditions on the header (the first line's date) follow the derived table.
-void addBillsOf(ReportQuery &query, const QString &candidates, const QVariantList &candidateValues)
+void addBillsOf(ReportQuery &query,
+                SqlDialect::Engine engine,
+                const QString &candidates,
+                const QVariantList &candidateValues)
 {
-    const auto sum = [](const char *column) {
-        return QStringLiteral("COALESCE(SUM(bill.%1), 0)").arg(QLatin1String(column));
+    const auto sum = [engine](const char *column) {
+        return SqlDialect::rounded(engine,
+                                   QStringLiteral("COALESCE(SUM(bill.%1), 0)")
+                                       .arg(QLatin1String(column)));
     };
     query.add(QStringLiteral("(SELECT h.billno AS billno, h.bdate AS bdate, h.btime AS btime, "
                              "h.persons AS persons, h.tabno AS tabno, h.customer AS customer, "
                              "c.charged AS BillAmount, s.tottax AS tottax, s.Totdisc AS Totdisc, "
                              "s.totaddamt AS totaddamt, c.roundoff AS roundoff "
                              "FROM (SELECT bill.billno AS billno, MIN(bill.bcode) AS firstline, ")
-                  + SqlDialect::rounded(sum("stax")) + QStringLiteral(" AS tottax, ")
-                  + SqlDialect::rounded(sum("disc")) + QStringLiteral(" AS Totdisc, ")
-                  + SqlDialect::rounded(sum("addamt"))
+                  + sum("stax") + QStringLiteral(" AS tottax, ") + sum("disc")
+                  + QStringLiteral(" AS Totdisc, ") + sum("addamt")
                   + QStringLiteral(" AS totaddamt FROM bill WHERE bill.billno IN (") + candidates
                   + QStringLiteral(") GROUP BY bill.billno) s JOIN bill h ON h.bcode = s.firstline "
                                    "JOIN billhead c ON c.billno = s.billno)"),
@@ -216,7 +220,7 @@ ReportQuery outstandingBills(const ReportRequest &request, const ReportInputs &)
         candidates += QStringLiteral(" AND bill.customer = ?");
         candidateValues << request.filterCode;
     }
-    addBillsOf(query, candidates, candidateValues);
+    addBillsOf(query, request.engine, candidates, candidateValues);
     query.add(QStringLiteral(" vwbill JOIN customer ON vwbill.customer = customer.cucode "
                              "LEFT JOIN rcpt1 ON vwbill.billno = rcpt1.regno WHERE ")
                   + ReportSql::between(QStringLiteral("vwbill.bdate"))
@@ -225,9 +229,11 @@ ReportQuery outstandingBills(const ReportRequest &request, const ReportInputs &)
     // What PendingBills calls xDueAmount: the bill less the receipts that settle it.
     if (!request.printAll)
         query.add(QStringLiteral(" AND ")
-                  + SqlDialect::rounded(QStringLiteral(
-                      "vwbill.BillAmount - (SELECT COALESCE(SUM(r.amount), 0) FROM rcpt1 r "
-                      "WHERE r.regno = vwbill.billno)"))
+                  + SqlDialect::rounded(
+                      request.engine,
+                      QStringLiteral(
+                          "vwbill.BillAmount - (SELECT COALESCE(SUM(r.amount), 0) FROM rcpt1 r "
+                          "WHERE r.regno = vwbill.billno)"))
                   + QStringLiteral(" > 0"));
     if (request.filterCode != 0)
         query.add(QStringLiteral(" AND customer.cucode = ?"), {request.filterCode});
@@ -242,7 +248,7 @@ ReportQuery dailySaleWithModified(const ReportRequest &request, const ReportInpu
                                     + ReportSql::between(QStringLiteral("modibill.ddate"));
     ReportQuery query;
     query.add(billVersionColumns(QStringLiteral("vwbill"), QStringLiteral("BillAmount"), true));
-    addBillsOf(query, changedInPeriod, periodValues(request));
+    addBillsOf(query, request.engine, changedInPeriod, periodValues(request));
     query.add(QStringLiteral(" vwbill") + versionJoins(QStringLiteral("vwbill")));
     // The time boxes filter nothing here: an empty Time From leaves the earlier versions out.
     if (!request.hasTimeWindow(inputs))

@@ -7,6 +7,12 @@
 
 namespace ReportBuild {
 
+ReportQuery queryFor(const QSqlDatabase &db, const ReportDefinition &report, ReportRequest request)
+{
+    request.engine = SqlDialect::engineOf(db);
+    return report.buildQuery(request);
+}
+
 std::shared_ptr<ReportRowSet> BuildReportQuery(const QSqlDatabase &db,
                                                const ReportDefinition &report,
                                                const ReportRequest &request)
@@ -18,7 +24,7 @@ std::shared_ptr<ReportRowSet> BuildReportQuery(const QSqlDatabase &db,
         drill.firstDate = request.firstDate();
         drill.lastDate = request.lastDate();
     }
-    shared = ReportRowSet::open(db, report.buildQuery(request));
+    shared = ReportRowSet::open(db, queryFor(db, report, request));
     return shared;
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "ReportQuery.h"
+#include "ReportRequest.h"
+
 #include <QSqlDatabase>
 
 #include <memory>
 
 class ReportRowSet;
 struct ReportDefinition;
-struct ReportRequest;
 
 namespace ReportBuild {
+
+// The report's statement for a request, written for the engine of db.
+ReportQuery queryFor(const QSqlDatabase &db, const ReportDefinition &report, ReportRequest request);
 
 // The report's rows for a request that passed its check, which become the process-wide row set
 // of the report's kind; a summary also leaves its period in DrillDownRequest, so that its

@@ -207,7 +207,8 @@ void checkFilterCode(const ReportDefinition &report, const ReportRequest &reques
 // The rows go to the file as the query gives them: a year of lines is never held whole.
 void writeCsv(const QString &path, const ReportDefinition &report, const ReportRequest &request)
 {
-    ReportRowReader rows(AppState::instance().DataConnection, report.buildQuery(request));
+    const QSqlDatabase &db = AppState::instance().DataConnection;
+    ReportRowReader rows(db, ReportBuild::queryFor(db, report, request));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         failure(QStringLiteral("Cannot write %1: %2")

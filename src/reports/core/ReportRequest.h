@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportInputs.h"
+#include "SqlDialect.h"
 
 #include <QDate>
 #include <QString>
@@ -35,6 +36,8 @@ struct ReportRequest
     bool deleted = true;
     QString minCopiesText = QStringLiteral("1");
     QString chartTypeText = QStringLiteral("3");
+    // The engine the query is written for; set by the one who runs it.
+    SqlDialect::Engine engine = SqlDialect::Engine::Sqlite;
 
     // The boxes as a screen opens: today in both period boxes, the whole day in the time boxes.
     static ReportRequest startingValues(const ReportInputs &inputs, const QDate &today);

@@ -68,7 +68,7 @@ ReportQuery byWeekday(const QString &columns,
     query.add(QStringLiteral("SELECT dname.dname AS dname, ") + columns + QStringLiteral(" FROM "));
     addDays(query, request, inputs);
     query.add(QStringLiteral(" JOIN dname ON dname.dday = ")
-              + SqlDialect::weekday(QStringLiteral("d.bdate"))
+              + SqlDialect::weekday(request.engine, QStringLiteral("d.bdate"))
               + QStringLiteral(" GROUP BY dname.dday, dname.dname ORDER BY dname.dday"));
     return query;
 }

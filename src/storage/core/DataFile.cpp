@@ -1,7 +1,9 @@
 #include "DataFile.h"
 
 #include "DbError.h"
+#include "ServerDatabase.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -145,6 +147,8 @@ void ensureRegularOrMissing(const QString &path)
 
 QSqlDatabase openExisting(const QString &path, Access access)
 {
+    if (ServerDatabase::isUri(path))
+        return ServerDatabase::open(path, access == Access::ReadWrite);
     // SQLite reads an empty name as "a private temporary database": never a company's data.
     if (path.trimmed().isEmpty())
         throw DbError(SqliteCantOpen, QStringLiteral("unable to open database file"));
@@ -164,6 +168,9 @@ QSqlDatabase openOther(const QString &path)
 
 QSqlDatabase openOrCreate(const QString &path)
 {
+    // A server's database is made by its administrator; the program only fills it.
+    if (ServerDatabase::isUri(path))
+        return ServerDatabase::open(path, true);
     ensureRegularOrMissing(path);
     QSqlDatabase db = openUri(path, "rwc");
     prepareForWriting(db);
@@ -180,11 +187,16 @@ void close(QSqlDatabase &db)
 
 void checkWhole(const QSqlDatabase &db)
 {
+    // A server checks its pages itself.
+    if (SqlDialect::engineOf(db) != SqlDialect::Engine::Sqlite)
+        return;
     throwProblems(db, problemsOf(db, QStringLiteral("PRAGMA quick_check(3)")));
 }
 
 void checkTables(const QSqlDatabase &db, const QStringList &tables)
 {
+    if (SqlDialect::engineOf(db) != SqlDialect::Engine::Sqlite)
+        return;
     QStringList problems;
     QSqlQuery present = Sql::exec(db,
                                   QStringLiteral("SELECT name FROM sqlite_master WHERE type = "

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// Opening SQLite files the way the program needs them: an existing file is never created by
+// Opening a company's data the way the program needs it; a PostgreSQL URI in place of the path
+// opens the server's database (ServerDatabase), the rest is about SQLite files: an existing file is never created by
 // accident (an unmounted disk must not turn into an empty company), only regular files are
 // opened (a pipe or a device would hang the program), a file that is not a database or cannot
 // be written is refused at once, and a second program waits for a lock instead of failing.

@@ -1,5 +1,7 @@
 #include "DbError.h"
 
+#include "ServerErrors.h"
+
 #include <QDir>
 #include <QSqlError>
 
@@ -11,6 +13,8 @@ constexpr int SqliteReadOnly = 8;
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteCantOpen = 14;
 constexpr int SqliteNotADb = 26;
+constexpr int SqliteConstraintUnique = 2067;
+constexpr int SqliteConstraintPrimaryKey = 1555;
 
 // The primary SQLite code of a number, or -1 for the program's own numbers (the report engine's
 // 205xx, the money range's 20401), whose low byte would otherwise read as an engine code.
@@ -24,15 +28,27 @@ DbError::DbError(int number, QString description, QString file)
     : m_number(number)
     , m_description(std::move(description))
     , m_file(std::move(file))
-{}
+{
+    if (qEnvironmentVariableIsSet("ORVAN_DEBUG_ERRORS"))
+        qWarning("DbError %d %s", m_number, qPrintable(m_description));
+}
 
 DbError DbError::fromSql(const QSqlError &error, const QString &file)
 {
-    bool ok = false;
-    int number = error.nativeErrorCode().toInt(&ok);
-    QString description = error.databaseText();
+    const QString code = error.nativeErrorCode();
+    QString description = error.databaseText().trimmed();
     if (description.isEmpty())
         description = error.driverText();
+    // A server's code is a five-character SQLSTATE; SQLite's numbers have at most four digits.
+    if (code.size() == 5) {
+        DbError server(ServerErrors::Statement, description, file);
+        server.m_state = code;
+        if (qEnvironmentVariableIsSet("ORVAN_DEBUG_ERRORS"))
+            qWarning("  state %s", qPrintable(code));
+        return server;
+    }
+    bool ok = false;
+    int number = code.toInt(&ok);
     if (!ok)
         number = -1;
     return DbError(number, description, file);
@@ -57,8 +73,18 @@ bool DbError::isCannotOpen() const
            || primary == SqliteCorrupt;
 }
 
+bool DbError::isDuplicateKey() const
+{
+    return m_state == QLatin1String("23505") || m_number == SqliteConstraintUnique
+           || m_number == SqliteConstraintPrimaryKey;
+}
+
 bool DbError::isLocked() const
 {
+    // The server's writers wait for each other; they fail only when a lock cannot be had.
+    if (m_state == QLatin1String("55P03") || m_state == QLatin1String("40P01")
+        || m_state == QLatin1String("40001"))
+        return true;
     const int primary = primaryCode(m_number);
     return primary == SqliteBusy || primary == SqliteLocked
            || m_description.contains(QLatin1String("database is locked"));

@@ -5,7 +5,8 @@
 class QSqlError;
 
 // A failure of a database step, carried up to the command that shows it. The number is the
-// engine's own (SQLite's result code), so messages read "number  description" as users expect.
+// engine's own (SQLite's result code; a statement the server refused is
+// 20709, its SQLSTATE kept), so messages read "number  description" as users expect.
 // Failures of SQL statements also carry the file they were sent to, so that a message can say
 // which data file is locked, damaged or read-only.
 class DbError
@@ -33,6 +34,8 @@ public:
     bool isCannotOpen() const;
     // Another program holds a lock on the file ("database is locked").
     bool isLocked() const;
+    // A row with the same key is there already (a number another counter took first).
+    bool isDuplicateKey() const;
     // The file is damaged ("database disk image is malformed").
     bool isDamaged() const;
     // The file or its folder cannot be written.
@@ -43,4 +46,5 @@ private:
     QString m_description;
     QString m_file;
     QString m_details;
+    QString m_state; // the server's SQLSTATE, empty for SQLite
 };

@@ -1,5 +1,6 @@
 #include "Sql.h"
 
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
@@ -14,6 +15,18 @@ namespace {
 
 std::atomic<quint64> writes{0};
 
+// The connections a TransactionGuard holds a transaction on; the server's driver cannot be asked.
+QSet<QString> &openTransactions()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+bool isInTransaction(const QSqlDatabase &db)
+{
+    return openTransactions().contains(db.connectionName());
+}
+
 template<typename Handle>
 Handle *handleOf(const QVariant &value)
 {
@@ -26,6 +39,8 @@ bool wasStoredAlone(const QSqlDatabase &db, const QSqlQuery &query)
 {
     if (!db.driver() || !query.result())
         return false;
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return !isInTransaction(db) && !query.isSelect() && query.numRowsAffected() > 0;
     auto *connection = handleOf<sqlite3>(db.driver()->handle());
     auto *statement = handleOf<sqlite3_stmt>(query.result()->handle());
     return connection && statement && !sqlite3_stmt_readonly(statement)
@@ -38,12 +53,19 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw DbError::fromSql(query.lastError(), filePath(db));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::fromSql(query.lastError(), filePath(db));
+    // The server prepares only queries and changes of rows, never its other statements (SET,
+    // BEGIN, CREATE); a statement without values goes to it as it is.
+    if (values.isEmpty() && db.driverName() == QLatin1String("QPSQL")) {
+        if (!query.exec(statement))
+            throw DbError::fromSql(query.lastError(), filePath(db));
+    } else {
+        if (!query.prepare(statement))
+            throw DbError::fromSql(query.lastError(), filePath(db));
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            throw DbError::fromSql(query.lastError(), filePath(db));
+    }
     if (wasStoredAlone(db, query))
         noteStoredWrite();
     return query;
@@ -72,6 +94,11 @@ void execScript(const QSqlDatabase &db, const QString &script)
 QString filePath(const QSqlDatabase &db)
 {
     const QString name = db.databaseName();
+    if (db.driverName() == QLatin1String("QPSQL"))
+        return QStringLiteral("postgresql://%1@%2:%3/%4")
+            .arg(db.userName(), db.hostName())
+            .arg(db.port())
+            .arg(name);
     if (!name.startsWith(QLatin1String("file:")))
         return name;
     const QString encoded = name.mid(5).section(u'?', 0, 0);
@@ -81,6 +108,14 @@ QString filePath(const QSqlDatabase &db)
 quint64 storedWrites()
 {
     return writes.load();
+}
+
+void noteTransaction(const QSqlDatabase &db, bool open)
+{
+    if (open)
+        openTransactions().insert(db.connectionName());
+    else
+        openTransactions().remove(db.connectionName());
 }
 
 void noteStoredWrite()

@@ -28,5 +28,7 @@ QString filePath(const QSqlDatabase &db);
 // its start to tell the user whether anything of it was stored.
 quint64 storedWrites();
 void noteStoredWrite();
+// Kept by TransactionGuard: whether a transaction is open on a connection.
+void noteTransaction(const QSqlDatabase &db, bool open);
 
 } // namespace Sql

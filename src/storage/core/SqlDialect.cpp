@@ -2,6 +2,7 @@
 
 #include "Sql.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace SqlDialect {
@@ -71,6 +72,17 @@ QString defaultClause(const ColumnDefinition &column)
     return column.byDefault ? QStringLiteral(" DEFAULT %1").arg(*column.byDefault) : QString();
 }
 
+bool isPostgres(const QSqlDatabase &db)
+{
+    return engineOf(db) == Engine::PostgreSql;
+}
+
+// The server has no version in the database's header: a table of one row holds it.
+bool hasVersionTable(const QSqlDatabase &db)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT to_regclass('orvanschema') IS NOT NULL")).toBool();
+}
+
 } // namespace
 
 Engine engineOf(const QSqlDatabase &db)
@@ -78,34 +90,63 @@ Engine engineOf(const QSqlDatabase &db)
     return db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSql : Engine::Sqlite;
 }
 
-QString beginWrite(const QSqlDatabase &)
+QString beginWrite(const QSqlDatabase &db)
 {
-    return QStringLiteral("BEGIN IMMEDIATE");
+    // The server's writers wait for one another row by row; unique keys settle the rest.
+    return isPostgres(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
-QString rowKey(const QSqlDatabase &)
+QString rowKey(const QSqlDatabase &db)
 {
-    return QStringLiteral("rowid");
+    // The server's row address holds while the row is not changed, which is all the tables
+    // without a key (users, companies) need between reading a row and writing it.
+    return isPostgres(db) ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
-QString weekday(const QString &dateExpression)
+QString weekday(Engine engine, const QString &dateExpression)
 {
+    if (engine == Engine::PostgreSql)
+        return QStringLiteral("(CAST(EXTRACT(DOW FROM CAST(%1 AS DATE)) AS INTEGER) + 1)")
+            .arg(dateExpression);
     return QStringLiteral("(CAST(strftime('%w', %1) AS INTEGER) + 1)").arg(dateExpression);
 }
 
-QString addDays(const QString &dateExpression, const QString &days)
+QString addDays(Engine engine, const QString &dateExpression, const QString &days)
 {
+    if (engine == Engine::PostgreSql)
+        return QStringLiteral("(CAST(%1 AS DATE) + CAST(%2 AS INTEGER))").arg(dateExpression, days);
     return QStringLiteral("date(%1, (%2) || ' days')").arg(dateExpression, days);
 }
 
-QString rounded(const QString &amountExpression)
+QString rounded(Engine engine, const QString &amountExpression)
 {
+    if (engine == Engine::PostgreSql)
+        return QStringLiteral("round(CAST(%1 AS NUMERIC), 4)").arg(amountExpression);
     return QStringLiteral("round(%1, 4)").arg(amountExpression);
 }
 
 QStringList objectNames(const QSqlDatabase &db, const QString &type)
 {
     QStringList names;
+    if (isPostgres(db)) {
+        static const QHash<QString, QString> catalogue{
+            {QStringLiteral("table"),
+             QStringLiteral("SELECT lower(tablename) FROM pg_tables WHERE schemaname = "
+                            "current_schema() AND tablename <> 'orvanschema' ORDER BY 1")},
+            {QStringLiteral("view"),
+             QStringLiteral("SELECT lower(viewname) FROM pg_views WHERE schemaname = "
+                            "current_schema() ORDER BY 1")},
+            {QStringLiteral("index"),
+             QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = "
+                            "current_schema() ORDER BY 1")},
+            {QStringLiteral("trigger"),
+             QStringLiteral("SELECT DISTINCT lower(trigger_name) FROM information_schema.triggers "
+                            "WHERE trigger_schema = current_schema() ORDER BY 1")}};
+        QSqlQuery query = Sql::exec(db, catalogue.value(type));
+        while (query.next())
+            names.append(query.value(0).toString());
+        return names;
+    }
     QSqlQuery query = Sql::exec(db,
                                 QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE "
                                                "type = ? AND name NOT LIKE 'sqlite%' ORDER BY 1"),
@@ -117,6 +158,14 @@ QStringList objectNames(const QSqlDatabase &db, const QString &type)
 
 bool hasTable(const QSqlDatabase &db, const QString &name)
 {
+    if (isPostgres(db))
+        return Sql::scalar(db,
+                           QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE "
+                                          "table_schema = current_schema() AND table_name = "
+                                          "lower(?)"),
+                           {name})
+                   .toInt()
+               > 0;
     return Sql::scalar(db,
                        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table', "
                                       "'view') AND lower(name) = lower(?)"),
@@ -128,10 +177,15 @@ bool hasTable(const QSqlDatabase &db, const QString &name)
 QList<Column> columnsOf(const QSqlDatabase &db, const QString &table)
 {
     QList<Column> columns;
-    QSqlQuery query = Sql::exec(db,
-                                QStringLiteral(
-                                    "SELECT name, type, dflt_value FROM pragma_table_info(?)"),
-                                {table});
+    const QString statement = isPostgres(db)
+                                  ? QStringLiteral(
+                                      "SELECT column_name, data_type, column_default FROM "
+                                      "information_schema.columns WHERE table_schema = "
+                                      "current_schema() AND table_name = lower(?) ORDER BY "
+                                      "ordinal_position")
+                                  : QStringLiteral(
+                                      "SELECT name, type, dflt_value FROM pragma_table_info(?)");
+    QSqlQuery query = Sql::exec(db, statement, {table});
     while (query.next())
         columns.append({query.value(0).toString(), query.value(1).toString(), query.value(2)});
     return columns;
@@ -177,6 +231,10 @@ QString createView(Engine engine, const ViewDefinition &view)
 
 QString viewStatement(const QSqlDatabase &db, const QString &name)
 {
+    // The server keeps a view rewritten in its own words, never as made: an upgrade replaces
+    // every view, which holds no data.
+    if (isPostgres(db))
+        return {};
     return Sql::scalar(db,
                        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND "
                                       "lower(name) = lower(?)"),
@@ -186,16 +244,34 @@ QString viewStatement(const QSqlDatabase &db, const QString &name)
 
 qint64 dataVersion(const QSqlDatabase &db)
 {
+    // The first transaction number not yet given out moves on whenever any transaction on the
+    // server starts writing: it changes at least as often as the data, never less.
+    if (isPostgres(db))
+        return Sql::scalar(db,
+                           QStringLiteral("SELECT CAST(pg_snapshot_xmax(pg_current_snapshot()) "
+                                          "AS TEXT)"))
+            .toLongLong();
     return Sql::scalar(db, QStringLiteral("PRAGMA data_version")).toLongLong();
 }
 
 int schemaVersion(const QSqlDatabase &db)
 {
+    if (isPostgres(db))
+        return hasVersionTable(db)
+                   ? Sql::scalar(db, QStringLiteral("SELECT max(version) FROM orvanschema")).toInt()
+                   : 0;
     return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
 }
 
 void setSchemaVersion(const QSqlDatabase &db, int version)
 {
+    if (isPostgres(db)) {
+        if (!hasVersionTable(db))
+            Sql::exec(db, QStringLiteral("CREATE TABLE orvanschema (version INTEGER NOT NULL)"));
+        Sql::exec(db, QStringLiteral("DELETE FROM orvanschema"));
+        Sql::exec(db, QStringLiteral("INSERT INTO orvanschema (version) VALUES (?)"), {version});
+        return;
+    }
     // A pragma takes no bound value; the number is the program's own.
     Sql::exec(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
 }

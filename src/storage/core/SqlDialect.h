@@ -28,11 +28,11 @@ QString beginWrite(const QSqlDatabase &db);
 QString rowKey(const QSqlDatabase &db);
 
 // The day of the week of a date expression, 1 for Sunday to 7 for Saturday.
-QString weekday(const QString &dateExpression);
+QString weekday(Engine engine, const QString &dateExpression);
 // A date expression moved on by a number of days (an expression too).
-QString addDays(const QString &dateExpression, const QString &days);
+QString addDays(Engine engine, const QString &dateExpression, const QString &days);
 // An amount expression rounded to the four places amounts are kept with.
-QString rounded(const QString &amountExpression);
+QString rounded(Engine engine, const QString &amountExpression);
 
 // The catalogue: the tables (or views, or indexes) present, by lower-case name.
 QStringList objectNames(const QSqlDatabase &db, const QString &type);

@@ -10,6 +10,7 @@ TransactionGuard::TransactionGuard(const QSqlDatabase &db)
 {
     Sql::exec(m_db, SqlDialect::beginWrite(m_db));
     m_open = true;
+    Sql::noteTransaction(m_db, true);
 }
 
 TransactionGuard::~TransactionGuard()
@@ -17,6 +18,7 @@ TransactionGuard::~TransactionGuard()
     if (m_open) {
         QSqlQuery rollback(m_db);
         rollback.exec(QStringLiteral("ROLLBACK"));
+        Sql::noteTransaction(m_db, false);
     }
 }
 
@@ -24,5 +26,6 @@ void TransactionGuard::commit()
 {
     Sql::exec(m_db, QStringLiteral("COMMIT"));
     m_open = false;
+    Sql::noteTransaction(m_db, false);
     Sql::noteStoredWrite();
 }

@@ -1,0 +1,209 @@
+#include "ServerDatabase.h"
+
+#include "DbError.h"
+#include "ServerErrors.h"
+#include "Sql.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace ServerDatabase {
+namespace {
+
+// A counter must not sit before a frozen screen when the server is away.
+constexpr int ConnectTimeoutSeconds = 5;
+
+// What a URI may set beyond the address: how to reach the server, never who one is.
+const QStringList &passedOptions()
+{
+    static const QStringList options{QStringLiteral("sslmode"),
+                                     QStringLiteral("sslrootcert"),
+                                     QStringLiteral("sslcert"),
+                                     QStringLiteral("sslkey"),
+                                     QStringLiteral("connect_timeout"),
+                                     QStringLiteral("application_name"),
+                                     QStringLiteral("target_session_attrs")};
+    return options;
+}
+
+PasswordLookup &passwordLookup()
+{
+    static PasswordLookup lookup;
+    return lookup;
+}
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("orvan-server-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+[[noreturn]] void refuse(int number, const QString &text, const QString &uri)
+{
+    throw DbError(number, text, uri);
+}
+
+// A table the user may read but not change would fail the first bill of the evening.
+void checkWriting(const QSqlDatabase &db, const Address &address, const QString &uri)
+{
+    const QString table = Sql::scalar(db,
+                                      QStringLiteral(
+                                          "SELECT min(c.relname) FROM pg_class c JOIN "
+                                          "pg_namespace n ON n.oid = c.relnamespace WHERE "
+                                          "n.nspname = current_schema() AND c.relkind = 'r' AND "
+                                          "NOT has_table_privilege(c.oid, 'SELECT, INSERT, "
+                                          "UPDATE, DELETE')"))
+                              .toString();
+    if (!table.isEmpty())
+        refuse(ServerErrors::CannotWrite,
+               QStringLiteral("The user %1 may not change the table %2 on the server %3. Grant "
+                              "it the right (GRANT ALL ON ALL TABLES IN SCHEMA public TO %1) or "
+                              "log on as the database's owner.")
+                   .arg(address.user, table, address.display()),
+               uri);
+}
+
+} // namespace
+
+QString Address::display() const
+{
+    return QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(database);
+}
+
+bool isUri(const QString &dataSource)
+{
+    const QString text = dataSource.trimmed();
+    return text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+Address parse(const QString &uri)
+{
+    const QUrl url(uri.trimmed(), QUrl::StrictMode);
+    const QString shown = url.toString(QUrl::RemovePassword);
+    if (!url.isValid() || url.host().isEmpty())
+        refuse(ServerErrors::BadAddress,
+               QStringLiteral("\"%1\" is not a server's address: write it as "
+                              "postgresql://user@host:port/database.")
+                   .arg(shown),
+               shown);
+    if (!url.password().isEmpty())
+        refuse(ServerErrors::BadAddress,
+               QStringLiteral("The Data Source Name holds a password, which would be kept in "
+                              "clear: take it out and put it in ~/.pgpass on each counter."),
+               shown);
+    Address address;
+    address.host = url.host();
+    address.port = url.port(5432);
+    address.database = url.path().mid(1);
+    address.user = url.userName().isEmpty() ? qEnvironmentVariable("PGUSER", qgetenv("USER"))
+                                            : url.userName();
+    if (address.database.isEmpty() || address.database.contains(u'/'))
+        refuse(ServerErrors::BadAddress,
+               QStringLiteral("\"%1\" names no database: write it as "
+                              "postgresql://user@host:port/database.")
+                   .arg(shown),
+               shown);
+    QStringList options{QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds)};
+    const QUrlQuery query(url);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (!passedOptions().contains(key))
+            refuse(ServerErrors::BadAddress,
+                   QStringLiteral("The Data Source Name sets \"%1\", which Orvan does not pass "
+                                  "on; it may set %2.")
+                       .arg(key, passedOptions().join(QStringLiteral(", "))),
+                   shown);
+        if (key == QLatin1String("connect_timeout"))
+            options.removeFirst();
+        options << key + u'=' + value;
+    }
+    address.options = options.join(u';');
+    return address;
+}
+
+void setPasswordLookup(PasswordLookup lookup)
+{
+    passwordLookup() = std::move(lookup);
+}
+
+QString explainConnectionFailure(const Address &address, const QString &serverText)
+{
+    const QString text = serverText.trimmed();
+    const QString server = address.display();
+    if (text.contains(QLatin1String("password authentication failed"))
+        || text.contains(QLatin1String("no password supplied"))
+        || text.contains(QLatin1String("authentication failed")))
+        return QStringLiteral("The server %1 refused the user %2: the password is missing or "
+                              "wrong. Put it in ~/.pgpass on this counter "
+                              "(host:port:database:user:password, readable by you alone).")
+            .arg(server, address.user);
+    if (text.contains(QLatin1String("does not exist")) && text.contains(QLatin1String("database")))
+        return QStringLiteral("The server %1 has no database \"%2\". Create it there (createdb "
+                              "-O %3 %2) or correct the Data Source Name.")
+            .arg(server, address.database, address.user);
+    if (text.contains(QLatin1String("role")) && text.contains(QLatin1String("does not exist")))
+        return QStringLiteral("The server %1 knows no user %2. Create it there (createuser "
+                              "--pwprompt %2) or correct the Data Source Name.")
+            .arg(server, address.user);
+    if (text.contains(QLatin1String("no pg_hba.conf entry")))
+        return QStringLiteral("The server %1 does not let this counter in as %2: add a line for "
+                              "it to the server's pg_hba.conf.")
+            .arg(server, address.user);
+    return QStringLiteral("The server %1 cannot be reached: %2. Check that PostgreSQL runs "
+                          "there and that this counter's network reaches it.")
+        .arg(server, text.section(u'\n', 0, 0));
+}
+
+QSqlDatabase open(const QString &uri, bool forWriting)
+{
+    const Address address = parse(uri);
+    const QString shown = QStringLiteral("postgresql://%1@%2").arg(address.user, address.display());
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nextConnectionName());
+    if (!db.isValid()) {
+        QSqlDatabase::removeDatabase(db.connectionName());
+        refuse(ServerErrors::CannotReach,
+               QStringLiteral("This computer lacks Qt's PostgreSQL driver: install the package "
+                              "libqt6sql6-psql."),
+               shown);
+    }
+    db.setHostName(address.host);
+    db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setConnectOptions(address.options);
+    if (passwordLookup())
+        db.setPassword(passwordLookup()(address));
+    if (!db.open()) {
+        const QString text = db.lastError().databaseText().isEmpty()
+                                 ? db.lastError().driverText()
+                                 : db.lastError().databaseText();
+        const QString name = db.connectionName();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        const bool refused = text.contains(QLatin1String("authentication"))
+                             || text.contains(QLatin1String("password"))
+                             || text.contains(QLatin1String("does not exist"))
+                             || text.contains(QLatin1String("pg_hba"));
+        refuse(refused ? ServerErrors::Refused : ServerErrors::CannotReach,
+               explainConnectionFailure(address, text),
+               shown);
+    }
+    try {
+        // Dates and amounts in the forms the program reads; notices kept off the error stream.
+        Sql::exec(db, QStringLiteral("SET datestyle = 'ISO, YMD'"));
+        Sql::exec(db, QStringLiteral("SET client_min_messages = warning"));
+        if (forWriting)
+            checkWriting(db, address, shown);
+    } catch (...) {
+        const QString name = db.connectionName();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    return db;
+}
+
+} // namespace ServerDatabase

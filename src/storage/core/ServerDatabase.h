@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+// A company's data on a PostgreSQL server, named by a connection URI
+// (postgresql://user@host:port/database) where a data file's path would stand. The password is
+// never part of the name (the name is kept in the company directory and shown on screens): it
+// comes from the user's ~/.pgpass or PGPASSWORD, which libpq reads itself, or from the keyring.
+// Failures throw DbError naming the server and saying what to do, as the file checks do.
+namespace ServerDatabase {
+
+struct Address
+{
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString options; // libpq's own, "key=value;key=value"
+
+    // "host:port/database", how messages name the server
+    QString display() const;
+};
+
+// Whether a data source names a server rather than a file.
+bool isUri(const QString &dataSource);
+
+// Throws DbError for a name that is not a usable URI (a password in it, no database).
+Address parse(const QString &uri);
+
+// A password for a server from somewhere libpq does not look itself (the keyring); empty when
+// there is none. Set once by the program; the storage library knows no keyring.
+using PasswordLookup = std::function<QString(const Address &)>;
+void setPasswordLookup(PasswordLookup lookup);
+
+// Opens a connection; for writing, also checks that the user may write every table there is.
+QSqlDatabase open(const QString &uri, bool forWriting);
+
+// The server's error for a connection that failed, in words a manager can act on.
+QString explainConnectionFailure(const Address &address, const QString &serverText);
+
+} // namespace ServerDatabase

@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's own numbers for what goes wrong between a counter and its database server, shown
+// before the message as the engine's numbers are.
+namespace ServerErrors {
+
+constexpr int BadAddress = 20701;  // the Data Source Name is no usable server address
+constexpr int CannotReach = 20702; // no answer, or no driver for the server
+constexpr int Refused = 20703;     // the server answered and refused the user
+constexpr int NoCompany = 20704;   // the database holds no company of this program
+constexpr int Foreign = 20705;     // the database holds another program's tables
+constexpr int Newer = 20706;       // the company was made by a newer version of the program
+constexpr int CannotWrite = 20707; // the user may not change every table
+constexpr int NotEmpty = 20708;    // a company is to be made where data already is
+constexpr int Statement = 20709;   // the server refused a statement (its SQLSTATE is kept)
+
+} // namespace ServerErrors

@@ -76,7 +76,7 @@ void TestBillPreparation::storesEveryRowWithItsFinalTax()
     for (const QVariantList &row : expected) {
         QVERIFY(rows.next());
         for (int column = 0; column < row.size(); ++column)
-            QCOMPARE(rows.value(column).toString(), row[column].toString());
+            QCOMPARE(Sql::plainValue(rows.value(column)).toString(), row[column].toString());
     }
     QVERIFY(!rows.next());
     QCOMPARE(fixture.count("SELECT BillAmount FROM vwbill WHERE billno = 125"), 373);

@@ -159,7 +159,7 @@ void TestBillCorrection::auditCopies()
     }
     QCOMPARE(c.fixture.count("SELECT count(*) FROM " + table), copies);
     QCOMPARE(c.fixture.count("SELECT count(*) FROM " + table
-                             + " WHERE billno = 102 AND [user] = "
+                             + " WHERE billno = 102 AND \"user\" = "
                                "'MANAGER' AND ddate = '2024-03-05' AND dtime = '19:45:10' AND "
                                "bdate = '2024-03-05' AND tabno = 2 AND persons = 2"),
              copies);
@@ -205,8 +205,9 @@ void TestBillCorrection::discountIsSharedAndTaxWorkedOutAgain()
                              "(item = 2 AND disc = 10 AND stax = -0.5))"),
              2);
     QCOMPARE(c.fixture
-                 .value("SELECT total(amount + amount1 + stax - disc + addamt) FROM bill "
-                        "WHERE billno = 102")
+                 .value(
+                     "SELECT COALESCE(SUM(amount + amount1 + stax - disc + addamt), 0) FROM bill "
+                     "WHERE billno = 102")
                  .toDouble(),
              373.0);
     QCOMPARE(c.fixture.value("SELECT discper FROM tmpbill WHERE billno = 102").toDouble(), 10.0);
@@ -326,6 +327,8 @@ void TestBillCorrection::failureHalfwayWritesNothing()
 
 void TestBillCorrection::lockedFileWritesNothing()
 {
+    if (TestBackend::isServer())
+        QSKIP("A file another program holds locked is SQLite's own case");
     Correction c;
     const StoredBill base = c.correction.startEdit(102);
     BillEdit edit = c.fixture.unchangedEdit(base);

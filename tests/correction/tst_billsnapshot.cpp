@@ -2,8 +2,10 @@
 #include "CorrectionFixture.h"
 #include "RectifyREBILLError.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TestBackend.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -111,14 +113,17 @@ void TestBillSnapshot::rebuiltWholeWhenItsUpkeepIsMissing()
     BillSnapshot snapshot(fixture.db);
     QVERIFY(!snapshot.bringUpToDate());
     // Without its trigger, a change would go unnoticed: the next opening builds it anew.
-    Sql::exec(fixture.db, "DROP TRIGGER tmpbill_bill_inserted");
+    for (const QString &statement :
+         SqlDialect::dropTrigger(SqlDialect::engineOf(fixture.db), "tmpbill_bill_inserted", "bill"))
+        Sql::exec(fixture.db, statement);
     Sql::exec(fixture.db,
               "INSERT INTO bill (billno, bdate, persons, tabno, item, qty) VALUES "
               "(99, '2024-03-01', 1, 1, 2, 1)");
     QVERIFY(!snapshot.bringUpToDate());
     QCOMPARE(snapshotBills(fixture.db), QList<qint64>({99, 101, 102, 103}));
-    QCOMPARE(fixture.count("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name "
-                           "LIKE 'tmpbill%'"),
+    QCOMPARE(SqlDialect::objectNames(fixture.db, "trigger")
+                 .filter(QRegularExpression("^tmpbill"))
+                 .size(),
              6);
 }
 
@@ -187,7 +192,8 @@ void TestBillSnapshot::repairKeepsEveryLine()
                     "UPDATE bill SET persons = 3, discper = 10 WHERE bcode = 1;"
                     "UPDATE bill SET PostedStayra = 1 WHERE bcode = 2");
     const QString lineCount = "SELECT count(*) FROM bill";
-    const QString billed = "SELECT total(amount + amount1 + stax - disc + addamt) FROM bill";
+    const QString billed
+        = "SELECT COALESCE(SUM(amount + amount1 + stax - disc + addamt), 0) FROM bill";
     const QVariant lines = fixture.value(lineCount);
     const QVariant amount = fixture.value(billed);
 

@@ -15,13 +15,13 @@ BillHeader BillHeader::fromRow(const QSqlQuery &row, int first)
     const auto at = [&row, first](int column) { return row.value(first + column); };
     BillHeader header;
     header.billNo = at(0).toLongLong();
-    header.date = at(1).toString();
+    header.date = Sql::plainValue(at(1)).toString();
     header.persons = at(2).toLongLong();
     header.table = at(3).toLongLong();
     header.customer = at(4).toLongLong();
     header.discountPercent = Money::fromDouble(at(5).toDouble());
     header.addOnPercent = Money::fromDouble(at(6).toDouble());
-    header.time = at(7).toString();
+    header.time = Sql::plainValue(at(7)).toString();
     header.tableTime = at(8).toString();
     header.reference = at(9).toString();
     header.kotNo = at(10).toString();

@@ -15,10 +15,23 @@ namespace {
 const QString headerColumns = BillHeader::columns();
 
 // The snapshot's own declaration, so that its boxes know a date and the texts' sizes.
-const QString snapshotTable = QStringLiteral(
-    "CREATE TABLE tmpbill (billno INTEGER, bdate DATE, persons INTEGER, tabno INTEGER, "
-    "customer INTEGER, discper REAL, addper REAL, btime TIME, ttime VARCHAR(20), "
-    "ref1 VARCHAR(50), KOTNo VARCHAR(50), PostedStayra INTEGER)");
+TableDefinition snapshotTable()
+{
+    using C = ColumnDefinition;
+    return {QStringLiteral("tmpbill"),
+            {C::whole(QStringLiteral("billno")),
+             C::date(QStringLiteral("bdate")),
+             C::whole(QStringLiteral("persons")),
+             C::whole(QStringLiteral("tabno")),
+             C::whole(QStringLiteral("customer")),
+             C::money(QStringLiteral("discper")),
+             C::money(QStringLiteral("addper")),
+             C::time(QStringLiteral("btime")),
+             C::text(QStringLiteral("ttime"), 20),
+             C::text(QStringLiteral("ref1"), 50),
+             C::text(QStringLiteral("KOTNo"), 50),
+             C::whole(QStringLiteral("PostedStayra"))}};
+}
 
 // Not the engine's row key: a bill number of another type must never make a bill's write fail.
 const QString changeTable = QStringLiteral(
@@ -42,8 +55,8 @@ qint64 firstOfBlock(qint64 block)
 
 QString countIn(const char *row)
 {
-    return QStringLiteral("INSERT OR IGNORE INTO tmpbillblocks (block, bills) VALUES (%1, 0); "
-                          "UPDATE tmpbillblocks SET bills = bills + 1 WHERE block = %1;")
+    return QStringLiteral("INSERT INTO tmpbillblocks (block, bills) VALUES (%1, 0) ON CONFLICT DO "
+                          "NOTHING; UPDATE tmpbillblocks SET bills = bills + 1 WHERE block = %1;")
         .arg(blockOf.arg(QLatin1String(row)));
 }
 
@@ -55,42 +68,62 @@ QString countOut(const char *row)
 
 QString noteChange(const char *row)
 {
-    return QStringLiteral("INSERT OR IGNORE INTO tmpbillchanged (billno) SELECT %1.billno "
-                          "WHERE %1.billno IS NOT NULL;")
+    return QStringLiteral("INSERT INTO tmpbillchanged (billno) SELECT %1.billno WHERE %1.billno "
+                          "IS NOT NULL ON CONFLICT DO NOTHING;")
         .arg(QLatin1String(row));
 }
 
 // Only a change of a header column can change a bill's snapshot row: the export's posted mark
 // and the amounts written by other commands leave it as it is.
-QStringList triggers()
+struct Trigger
 {
-    return {QStringLiteral("CREATE TRIGGER tmpbill_bill_inserted AFTER INSERT ON bill BEGIN %1 END")
-                .arg(noteChange("new")),
-            QStringLiteral("CREATE TRIGGER tmpbill_bill_deleted AFTER DELETE ON bill BEGIN %1 END")
-                .arg(noteChange("old")),
-            QStringLiteral("CREATE TRIGGER tmpbill_bill_updated AFTER UPDATE OF %1 ON bill "
-                           "BEGIN %2 %3 END")
-                .arg(headerColumns, noteChange("old"), noteChange("new")),
-            QStringLiteral("CREATE TRIGGER tmpbill_counted AFTER INSERT ON tmpbill BEGIN %1 END")
-                .arg(countIn("new")),
-            QStringLiteral("CREATE TRIGGER tmpbill_uncounted AFTER DELETE ON tmpbill BEGIN %1 END")
-                .arg(countOut("old")),
-            QStringLiteral("CREATE TRIGGER tmpbill_recounted AFTER UPDATE OF billno ON tmpbill "
-                           "BEGIN %1 %2 END")
-                .arg(countOut("old"), countIn("new"))};
+    QString name;
+    QString event;
+    QString table;
+    QString body;
+};
+
+const QList<Trigger> &triggers()
+{
+    const QString bill = QStringLiteral("bill");
+    const QString tmpbill = QStringLiteral("tmpbill");
+    static const QList<Trigger> list{{QStringLiteral("tmpbill_bill_inserted"),
+                                      QStringLiteral("AFTER INSERT"),
+                                      bill,
+                                      noteChange("new")},
+                                     {QStringLiteral("tmpbill_bill_deleted"),
+                                      QStringLiteral("AFTER DELETE"),
+                                      bill,
+                                      noteChange("old")},
+                                     {QStringLiteral("tmpbill_bill_updated"),
+                                      QStringLiteral("AFTER UPDATE OF ") + headerColumns,
+                                      bill,
+                                      noteChange("old") + u' ' + noteChange("new")},
+                                     {QStringLiteral("tmpbill_counted"),
+                                      QStringLiteral("AFTER INSERT"),
+                                      tmpbill,
+                                      countIn("new")},
+                                     {QStringLiteral("tmpbill_uncounted"),
+                                      QStringLiteral("AFTER DELETE"),
+                                      tmpbill,
+                                      countOut("old")},
+                                     {QStringLiteral("tmpbill_recounted"),
+                                      QStringLiteral("AFTER UPDATE OF billno"),
+                                      tmpbill,
+                                      countOut("old") + u' ' + countIn("new")}};
+    return list;
 }
 
 const QStringList upkeepTables = {QStringLiteral("tmpbill"),
                                   QStringLiteral("tmpbillchanged"),
                                   QStringLiteral("tmpbillblocks")};
-const QStringList upkeepTriggers = {QStringLiteral("tmpbill_bill_inserted"),
-                                    QStringLiteral("tmpbill_bill_deleted"),
-                                    QStringLiteral("tmpbill_bill_updated"),
-                                    QStringLiteral("tmpbill_counted"),
-                                    QStringLiteral("tmpbill_uncounted"),
-                                    QStringLiteral("tmpbill_recounted")};
-const QStringList upkeepNames = upkeepTables + QStringList{QStringLiteral("tmpbno")}
-                                + upkeepTriggers;
+QStringList upkeepNames()
+{
+    QStringList names = upkeepTables + QStringList{QStringLiteral("tmpbno")};
+    for (const Trigger &trigger : triggers())
+        names << trigger.name;
+    return names;
+}
 
 QString copyHeaders(const QString &where)
 {
@@ -128,7 +161,8 @@ bool BillSnapshot::isKept() const
     const QStringList present = SqlDialect::objectNames(m_db, QStringLiteral("table"))
                                 + SqlDialect::objectNames(m_db, QStringLiteral("index"))
                                 + SqlDialect::objectNames(m_db, QStringLiteral("trigger"));
-    return std::all_of(upkeepNames.cbegin(), upkeepNames.cend(), [&](const QString &name) {
+    const QStringList wanted = upkeepNames();
+    return std::all_of(wanted.cbegin(), wanted.cend(), [&](const QString &name) {
         return present.contains(name);
     });
 }
@@ -155,11 +189,14 @@ std::optional<BillSnapshot::Conflict> BillSnapshot::bringUpToDate()
 void BillSnapshot::rebuild()
 {
     TransactionGuard transaction(m_db);
-    for (const QString &name : upkeepTriggers)
-        Sql::exec(m_db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name));
+    const SqlDialect::Engine engine = SqlDialect::engineOf(m_db);
+    for (const Trigger &trigger : triggers()) {
+        for (const QString &statement : SqlDialect::dropTrigger(engine, trigger.name, trigger.table))
+            Sql::exec(m_db, statement);
+    }
     for (const QString &name : upkeepTables)
         Sql::exec(m_db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(name));
-    Sql::exec(m_db, snapshotTable);
+    Sql::exec(m_db, SqlDialect::createTable(engine, snapshotTable()));
     Sql::exec(m_db, copyHeaders(QStringLiteral("billno IS NOT NULL")));
     Sql::exec(m_db, QStringLiteral("CREATE UNIQUE INDEX tmpbno ON tmpbill (billno)"));
     Sql::exec(m_db, changeTable);
@@ -169,8 +206,14 @@ void BillSnapshot::rebuild()
               QStringLiteral("INSERT INTO tmpbillblocks (block, bills) SELECT %1, count(*) FROM "
                              "tmpbill GROUP BY %1")
                   .arg(blockOf.arg(QStringLiteral("tmpbill"))));
-    for (const QString &trigger : triggers())
-        Sql::exec(m_db, trigger);
+    for (const Trigger &trigger : triggers()) {
+        for (const QString &statement : SqlDialect::createTrigger(engine,
+                                                                  trigger.name,
+                                                                  trigger.event,
+                                                                  trigger.table,
+                                                                  trigger.body))
+            Sql::exec(m_db, statement);
+    }
     transaction.commit();
 }
 

@@ -106,7 +106,7 @@ QList<RecordCursor::Row> RecordCursor::readRows(const QString &extraWhere,
         if (!keysOnly) {
             row.values.reserve(fieldCount());
             for (int i = 1; i <= fieldCount(); ++i)
-                row.values.append(query.value(i));
+                row.values.append(Sql::plainValue(query.value(i)));
         }
         rows.append(row);
     }

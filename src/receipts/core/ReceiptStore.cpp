@@ -71,7 +71,8 @@ std::optional<PendingBill> ReceiptStore::pendingBill(qint64 debtor, qint64 billN
     PendingBill bill;
     bill.billNo = query.value(0).toLongLong();
     bill.date = QDate::fromString(query.value(1).toString(), Qt::ISODate);
-    bill.time = QTime::fromString(query.value(2).toString(), QStringLiteral("HH:mm:ss"));
+    bill.time = QTime::fromString(Sql::plainValue(query.value(2)).toString(),
+                                  QStringLiteral("HH:mm:ss"));
     bill.table = query.value(3).toString();
     bill.customerName = query.value(4).toString();
     bill.due = money(query.value(5));
@@ -85,7 +86,7 @@ qint64 ReceiptStore::nextCode() const
     return Sql::scalar(m_db,
                        QStringLiteral("SELECT coalesce(max(code), 0) + 1 FROM ("
                                       "SELECT max(rcode) AS code FROM rcpt "
-                                      "UNION ALL SELECT max(rcode) FROM rcpt1)"))
+                                      "UNION ALL SELECT max(rcode) FROM rcpt1) AS highest"))
         .toLongLong();
 }
 

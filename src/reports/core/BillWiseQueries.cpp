@@ -158,7 +158,8 @@ QString billVersionColumns(const QString &view, const QString &amount, bool pres
                                amount,
                                // A version kept by a correction is its rows as they were.
                                present ? view + QStringLiteral(".roundoff") : QStringLiteral("0"));
-    columns += present ? QStringLiteral("'' AS \"user\", '' AS ddate, '' AS dtime")
+    // A bill as it stands has no date of change: NULL, which a date column can hold.
+    columns += present ? QStringLiteral("'' AS \"user\", NULL AS ddate, NULL AS dtime")
                        : QStringLiteral("%1.\"user\" AS \"user\", %1.ddate AS ddate, "
                                         "%1.dtime AS dtime")
                              .arg(view);
@@ -262,7 +263,7 @@ ReportQuery dailySaleWithModified(const ReportRequest &request, const ReportInpu
                   + ReportSql::between(QStringLiteral("vwmodibill.ddate")),
               periodValues(request));
     // Each bill as it stands first, then its earlier versions in the order they were changed.
-    query.add(QStringLiteral(" ORDER BY 2, 1, 16, 17"));
+    query.add(QStringLiteral(" ORDER BY 2, 1, 16 NULLS FIRST, 17 NULLS FIRST"));
     return query;
 }
 

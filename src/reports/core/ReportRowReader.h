@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportQuery.h"
+#include "Sql.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -18,7 +19,8 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     // Moves to the next row; false after the last.
     bool next();
-    QVariant value(int column) const { return m_query.value(column); }
+    // Dates and times as a data file holds them, whichever engine answered.
+    QVariant value(int column) const { return Sql::plainValue(m_query.value(column)); }
 
 private:
     QString m_file;

@@ -1,9 +1,11 @@
 #include "Sql.h"
 
+#include <QDate>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlResult>
+#include <QTime>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -52,7 +54,10 @@ bool wasStoredAlone(const QSqlDatabase &db, const QSqlQuery &query)
 QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    // SQLite steps through the rows as they are read. The server's driver reads a forward-only
+    // result row by row too, but loses it when the next statement is sent on the connection, as
+    // a command reading one table while writing another does: there the result is read whole.
+    query.setForwardOnly(db.driverName() != QLatin1String("QPSQL"));
     // The server prepares only queries and changes of rows, never its other statements (SET,
     // BEGIN, CREATE); a statement without values goes to it as it is.
     if (values.isEmpty() && db.driverName() == QLatin1String("QPSQL")) {
@@ -88,6 +93,22 @@ void execScript(const QSqlDatabase &db, const QString &script)
     for (const QString &statement : body.split(u';', Qt::SkipEmptyParts)) {
         if (!statement.trimmed().isEmpty())
             exec(db, statement);
+    }
+}
+
+QVariant plainValue(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QTime:
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                              : QVariant(value.toTime().toString(QStringLiteral("HH:mm:ss")));
+    case QMetaType::QDate:
+        return value.isNull() ? QVariant(QMetaType::fromType<QString>())
+                              : QVariant(value.toDate().toString(Qt::ISODate));
+    case QMetaType::Int:
+        return QVariant(value.toLongLong());
+    default:
+        return value;
     }
 }
 

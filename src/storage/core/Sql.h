@@ -20,6 +20,10 @@ QVariant scalar(const QSqlDatabase &db, const QString &statement, const QVariant
 // Several statements separated by semicolons (a script without parameters).
 void execScript(const QSqlDatabase &db, const QString &script);
 
+// A value read from either engine as a data file holds it: the server's dates and times as ISO
+// text ("2024-03-05", "20:15:30"), its 32-bit whole numbers as 64-bit ones.
+QVariant plainValue(const QVariant &value);
+
 // The file a connection works on, also when it was opened by a "file:" URI.
 QString filePath(const QSqlDatabase &db);
 

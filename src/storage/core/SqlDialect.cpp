@@ -229,6 +229,33 @@ QString createView(Engine engine, const ViewDefinition &view)
         .arg(identifier(engine, view.name), view.select.trimmed());
 }
 
+QStringList createTrigger(Engine engine,
+                          const QString &name,
+                          const QString &event,
+                          const QString &table,
+                          const QString &body)
+{
+    if (engine == Engine::Sqlite)
+        return {
+            QStringLiteral("CREATE TRIGGER %1 %2 ON %3 BEGIN %4 END").arg(name, event, table, body)};
+    // The server's trigger calls a function of its own name.
+    return {QStringLiteral(
+                "CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %2 "
+                "RETURN NULL; END $$")
+                .arg(name, body),
+            QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1()")
+                .arg(name, event, table)};
+}
+
+QStringList dropTrigger(Engine engine, const QString &name, const QString &table)
+{
+    if (engine == Engine::Sqlite)
+        return {QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name)};
+    // A trigger goes with its table; its function stays behind unless dropped with it.
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table),
+            QStringLiteral("DROP FUNCTION IF EXISTS %1()").arg(name)};
+}
+
 QString viewStatement(const QSqlDatabase &db, const QString &name)
 {
     // The server keeps a view rewritten in its own words, never as made: an upgrade replaces

@@ -52,6 +52,14 @@ QString createTable(Engine engine, const TableDefinition &table);
 QString addColumn(Engine engine, const QString &table, const ColumnDefinition &column);
 QString createIndex(Engine engine, const IndexDefinition &index);
 QString createView(Engine engine, const ViewDefinition &view);
+// A trigger running body (statements ending in semicolons, on NEW and OLD) for each row of table
+// that event ("AFTER INSERT", "AFTER UPDATE OF a, b") touches: one statement or several.
+QStringList createTrigger(Engine engine,
+                          const QString &name,
+                          const QString &event,
+                          const QString &table,
+                          const QString &body);
+QStringList dropTrigger(Engine engine, const QString &name, const QString &table);
 // The statement that made the view, as the database keeps it; empty when there is none.
 QString viewStatement(const QSqlDatabase &db, const QString &name);
 

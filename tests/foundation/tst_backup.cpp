@@ -1,16 +1,21 @@
+#include "BackupCommand.h"
 #include "Clock.h"
 #include "CompanyDirectory.h"
+#include "CompanyOpening.h"
 #include "DataFile.h"
 #include "DataFileBackup.h"
 #include "DataFileRecovery.h"
 #include "Dialogs.h"
+#include "ServerErrors.h"
 #include "Settings.h"
 #include "Sql.h"
+#include "TestBackend.h"
 #include "TestFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -22,16 +27,23 @@ QFileDevice::Permissions modeOf(const QString &path)
     return QFile::permissions(path) & QFileDevice::Permissions(0x7077);
 }
 
-// A company "A" on data.db in a directory of the test folder.
+// A company "A" in a directory of the test folder: on data.db there, or on a new database of
+// the test server.
 struct Company
 {
+    enum class On { File, Server };
+
     const TestFolder &folder;
-    QString dataFile = folder.createDataFile("data.db");
+    QString dataFile;
     QString directoryPath = folder.filePath("dir.db");
 
-    explicit Company(const TestFolder &testFolder)
+    explicit Company(const TestFolder &testFolder, On on = On::File)
         : folder(testFolder)
+        , dataFile(on == On::File ? testFolder.createDataFile("data.db")
+                                  : TestBackend::newDatabase())
     {
+        if (on == On::Server)
+            CompanyOpening::createDataFile(dataFile, false);
         CompanyDirectory::create(directoryPath);
         CompanyDirectory directory(directoryPath);
         CompanyRecord record;
@@ -71,6 +83,9 @@ private slots:
     void restoredThroughTheRecoveryQuestion();
     void aKilledBackupIsClearedAtTheNext();
     void copiesStandAloneForTheOwner();
+    void serverCopiesAreKeptAndRestored();
+    void serverRestoredThroughTheRecoveryQuestion();
+    void serverFailureLeavesNoCopy();
 };
 
 void TestBackup::copiesAreKeptToTheLimit()
@@ -221,6 +236,124 @@ void TestBackup::copiesStandAloneForTheOwner()
     WriteIniValue("Database", "GroupAccess", "1");
     Clock::setFixed(morning.addDays(1));
     QCOMPARE(modeOf(backup.make().path), owner | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+}
+
+// A server's copies are archives in a private folder of the program folder named after the
+// server and database, kept to the limit as a file's are; one put back replaces what the
+// database holds.
+void TestBackup::serverCopiesAreKeptAndRestored()
+{
+    if (TestBackend::serverAddress().isEmpty())
+        QSKIP("no PostgreSQL server: scripts/test.sh starts one");
+    TestFolder folder;
+    const Company company(folder, Company::On::Server);
+    const QString database = QUrl(company.dataFile).path().mid(1);
+    const QString copies
+        = QStringLiteral("backups/localhost_%1_%2").arg(QUrl(company.dataFile).port()).arg(database);
+    WriteIniValue("Database", "BackupsKept", "2");
+    const DataFileBackup backup(company.dataFile);
+    QVERIFY(backup.isServer());
+    QCOMPARE(backup.folder(), folder.filePath(copies));
+    for (int day = 0; day < 3; ++day) {
+        if (day == 1) // what a dump killed on the first day left
+            folder.writeFile(copies + "/" + database + "-20260412-093015.dump.partial", "cut");
+        Clock::setFixed(morning.addDays(day));
+        company.addTable(day + 1);
+        const DataFileBackup::Copy copy = backup.make();
+        QCOMPARE(copy.madeAt, morning.addDays(day));
+        QCOMPARE(QFileInfo(copy.path).fileName(),
+                 database + morning.addDays(day).toString("-yyyyMMdd-HHmmss") + ".dump");
+        QCOMPARE(modeOf(copy.path), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QCOMPARE(modeOf(backup.folder()),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QList<DataFileBackup::Copy> kept = backup.copies();
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.last().madeAt, morning.addDays(1));
+    QCOMPARE(QDir(backup.folder()).entryList(QDir::Files).size(), 2); // the partial went too
+
+    company.addTable(10);
+    QCOMPARE(backup.restore(kept.last()), QString());
+    QCOMPARE(company.tables(), 2);
+
+    // What is no archive is refused, and the database keeps what it holds.
+    folder.writeFile("not-a-backup.dump", "text");
+    try {
+        backup.restore({folder.filePath("not-a-backup.dump"), morning});
+        QFAIL("a file that is no archive was restored");
+    } catch (const DbError &error) {
+        QCOMPARE(error.number(), ServerErrors::Archive);
+        QVERIFY(error.description().startsWith("pg_restore could not put the backup"));
+        QVERIFY(error.details().contains("pg_restore"));
+    }
+    QCOMPARE(company.tables(), 2);
+}
+
+// A database emptied of the company's tables is offered its backups, as a missing file is.
+void TestBackup::serverRestoredThroughTheRecoveryQuestion()
+{
+    if (TestBackend::serverAddress().isEmpty())
+        QSKIP("no PostgreSQL server: scripts/test.sh starts one");
+    TestFolder folder;
+    const Company company(folder, Company::On::Server);
+    company.addTable(1);
+    const DataFileBackup backup(company.dataFile);
+    Clock::setFixed(morning);
+    const DataFileBackup::Copy copy = backup.make();
+    {
+        QSqlDatabase db = DataFile::openExisting(company.dataFile);
+        Sql::exec(db, "DROP SCHEMA public CASCADE");
+        Sql::exec(db, "CREATE SCHEMA public");
+        DataFile::close(db);
+    }
+
+    CompanyDirectory directory(company.directoryPath);
+    const OpenCompanyResult failed = OpenCompany(directory, "A");
+    QCOMPARE(failed.status, OpenCompanyResult::Status::NeedsRecovery);
+    Dialogs::queueAnswer(QStringLiteral("&Restore Backup"));
+    Dialogs::queueAnswer(copy.path);
+    RecoverDataFile(directory, failed);
+
+    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls[0].buttons, (QStringList{"&Yes", "&No", "&Restore Backup", "Cancel"}));
+    QVERIFY(calls[0].text.contains("The database holds none of the company's tables."));
+    QVERIFY(calls[0].text.contains("What the database holds now is replaced."));
+    QCOMPARE(calls[1].kind, Dialogs::Kind::OpenFile);
+    QCOMPARE(calls[2].text,
+             "The backup made on 12/04/2026 09:30 is now the company's data in the database "
+                 + company.dataFile
+                 + ".\nWhat was stored after the backup was made must be keyed in again.");
+    OpenCompanyResult reopened = OpenCompany(directory, "A");
+    QCOMPARE(reopened.status, OpenCompanyResult::Status::Opened);
+    DataFile::close(reopened.connection);
+    QCOMPARE(company.tables(), 1);
+}
+
+// pg_dump that cannot reach the server leaves nothing that looks like a backup, and the message
+// names the server with pg_dump's own words kept as details.
+void TestBackup::serverFailureLeavesNoCopy()
+{
+    if (TestBackend::serverAddress().isEmpty())
+        QSKIP("no PostgreSQL server: scripts/test.sh starts one");
+    TestFolder folder;
+    QUrl away(TestBackend::serverAddress() + "/orvan");
+    away.setPort(1);
+    const DataFileBackup backup(away.toString(), folder.filePath("Backups"), 14);
+    Clock::setFixed(morning);
+    try {
+        backup.make();
+        QFAIL("a backup was made of a server that is not there");
+    } catch (const DbError &error) {
+        QCOMPARE(error.number(), ServerErrors::CannotReach);
+        QVERIFY(error.description().startsWith("The server localhost:1/orvan cannot be reached"));
+        QVERIFY(error.details().contains("pg_dump"));
+        QVERIFY(!error.isDamaged()); // the logon goes on without the day's copy
+        QVERIFY(BackupCommand::failureText(backup, error)
+                    .startsWith("The backup of the company's database " + away.toString()));
+    }
+    QCOMPARE(QDir(backup.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(backup.copies().isEmpty());
 }
 
 QTEST_MAIN(TestBackup)

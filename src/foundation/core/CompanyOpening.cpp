@@ -8,6 +8,7 @@
 #include "Schema.h"
 #include "ServerCompany.h"
 #include "ServerDatabase.h"
+#include "ServerErrors.h"
 #include "SqlDialect.h"
 #include "TableExists.h"
 
@@ -86,9 +87,12 @@ OpenCompanyResult failure(OpenCompanyResult result, const DbError &error)
     using Status = OpenCompanyResult::Status;
     if (error.isDamaged())
         DamagedFiles::mark(result.details.dataFile);
-    result.status = error.isLocked()       ? Status::Locked
-                    : error.isCannotOpen() ? Status::NeedsRecovery
-                                           : Status::Failed;
+    // A server's database emptied of the company's tables is what a missing file is: the
+    // recovery offers the backups.
+    const bool recoverable = error.isCannotOpen() || error.number() == ServerErrors::NoCompany;
+    result.status = error.isLocked() ? Status::Locked
+                    : recoverable    ? Status::NeedsRecovery
+                                     : Status::Failed;
     result.error = error;
     if (result.error.file().isEmpty())
         result.error.setFile(result.details.dataFile);

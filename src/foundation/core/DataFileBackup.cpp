@@ -7,6 +7,7 @@
 #include "DbError.h"
 #include "Numbers.h"
 #include "PrivateFile.h"
+#include "ServerDatabase.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -28,6 +29,8 @@ QString shown(const QString &path)
 
 QString folderFor(const QString &dataFile, const QString &setting)
 {
+    if (ServerDatabase::isUri(dataFile))
+        return ServerBackup(dataFile).folderFor(setting);
     const QDir beside = QFileInfo(dataFile).absoluteDir();
     const QString folder = setting.isEmpty() ? QStringLiteral("Backups") : setting;
     return QDir::cleanPath(beside.absoluteFilePath(folder));
@@ -68,16 +71,26 @@ DataFileBackup::DataFileBackup(const QString &dataFile, const QString &folder, i
     : m_dataFile(dataFile)
     , m_folder(folder)
     , m_kept(kept > 0 ? qMin(kept, 1000) : DefaultKept)
-{}
+{
+    if (ServerDatabase::isUri(dataFile)) {
+        m_server.emplace(dataFile);
+        m_base = m_server->baseName();
+        m_suffix = ServerBackup::suffix();
+    } else {
+        m_base = QFileInfo(dataFile).completeBaseName();
+        m_suffix = QStringLiteral(".db");
+    }
+}
 
 QList<DataFileBackup::Copy> DataFileBackup::copies() const
 {
-    const QString base = QFileInfo(m_dataFile).completeBaseName();
     const QRegularExpression name(
-        QStringLiteral("^%1-(\\d{8}-\\d{6})\\.db$").arg(QRegularExpression::escape(base)));
+        QStringLiteral("^%1-(\\d{8}-\\d{6})%2$")
+            .arg(QRegularExpression::escape(m_base), QRegularExpression::escape(m_suffix)));
     QList<Copy> list;
     const QDir folder(m_folder);
-    for (const QString &file : folder.entryList({base + QStringLiteral("-*.db")}, QDir::Files)) {
+    for (const QString &file :
+         folder.entryList({m_base + QStringLiteral("-*") + m_suffix}, QDir::Files)) {
         const QRegularExpressionMatch match = name.match(file);
         if (!match.hasMatch())
             continue;
@@ -101,25 +114,29 @@ bool DataFileBackup::isDue(const QDate &day) const
 
 DataFileBackup::Copy DataFileBackup::make() const
 {
-    if (!QDir().mkpath(m_folder))
+    if (!(m_server ? ServerBackup::makeFolder(m_folder) : QDir().mkpath(m_folder)))
         throw DbError(SqliteCantOpen,
                       QStringLiteral("unable to open the backup folder %1").arg(shown(m_folder)),
                       m_folder);
-    DataFile::ensureRegularOrMissing(m_dataFile);
-    if (!QFileInfo::exists(m_dataFile))
-        throw DbError(SqliteCantOpen,
-                      QStringLiteral("unable to open database file %1").arg(shown(m_dataFile)),
-                      m_dataFile);
+    if (!m_server) {
+        DataFile::ensureRegularOrMissing(m_dataFile);
+        if (!QFileInfo::exists(m_dataFile))
+            throw DbError(SqliteCantOpen,
+                          QStringLiteral("unable to open database file %1").arg(shown(m_dataFile)),
+                          m_dataFile);
+    }
     const QDateTime moment = Clock::now();
-    const QString base = QFileInfo(m_dataFile).completeBaseName();
-    const QString path = QDir(m_folder).filePath(
-        QStringLiteral("%1-%2.db").arg(base, moment.toString(stampFormat)));
+    const QString path = QDir(m_folder).filePath(m_base + u'-' + moment.toString(stampFormat)
+                                                 + m_suffix);
     // Written under another name first: a copy cut short never looks like a backup.
     const QString partial = path + QStringLiteral(".partial");
     removeUnfinished();
     PrivateFile::createEmpty(partial);
     try {
-        DatabaseCopy::make(m_dataFile, partial);
+        if (m_server)
+            m_server->dump(partial);
+        else
+            DatabaseCopy::make(m_dataFile, partial);
     } catch (const DbError &) {
         QFile::remove(partial);
         throw;
@@ -138,11 +155,11 @@ DataFileBackup::Copy DataFileBackup::make() const
 void DataFileBackup::removeUnfinished() const
 {
     // Copies a killed program left half made, with whatever SQLite kept beside them.
-    const QString base = QFileInfo(m_dataFile).completeBaseName();
     const QDir folder(m_folder);
     for (const QString &suffix :
          {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
-        const QStringList left = folder.entryList({base + QStringLiteral("-*.db.partial") + suffix},
+        const QStringList left = folder.entryList({m_base + QStringLiteral("-*") + m_suffix
+                                                   + QStringLiteral(".partial") + suffix},
                                                   QDir::Files | QDir::Hidden | QDir::System);
         for (const QString &file : left)
             QFile::remove(folder.filePath(file));
@@ -158,6 +175,10 @@ void DataFileBackup::removeBeyondKept() const
 
 QString DataFileBackup::restore(const Copy &copy) const
 {
+    if (m_server) {
+        m_server->restore(copy.path);
+        return QString();
+    }
     DatabaseCopy::check(copy.path, copy.path);
     const QString replaced = m_dataFile + QStringLiteral(".replaced-")
                              + Clock::now().toString(stampFormat);

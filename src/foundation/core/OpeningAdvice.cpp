@@ -2,6 +2,8 @@
 
 #include "DbError.h"
 #include "ProgramFolder.h"
+#include "ServerDatabase.h"
+#include "ServerErrors.h"
 #include "SystemKeys.h"
 
 #include <QDir>
@@ -14,6 +16,11 @@ QString cause(const DbError &error, const QString &file)
     const QFileInfo info(file);
     if (file.trimmed().isEmpty())
         return QStringLiteral("No file is named.");
+    // A server's errors say themselves what is wrong; there is no file to look at.
+    if (ServerDatabase::isUri(file))
+        return error.number() == ServerErrors::NoCompany
+                   ? QStringLiteral("The database holds none of the company's tables.")
+                   : QString();
     if (!info.exists())
         return QStringLiteral("The file does not exist: is the disk or network folder that holds "
                               "it connected?");

@@ -9,6 +9,7 @@ class DbError;
 namespace OpeningAdvice {
 
 // Why the file could not serve: missing, a folder or device, damaged, no data file, read-only.
+// A server's errors name their cause; only a database emptied of the company is told here.
 QString cause(const DbError &error, const QString &file);
 
 // Where a path comes from: SYSTEM/SYSPATH in orvan.ini for the company directory.

@@ -1,6 +1,7 @@
 #include "RecoveryQuestion.h"
 
 #include "OpeningAdvice.h"
+#include "ServerDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,11 +53,14 @@ RecoveryQuestion RecoveryQuestion::build(const RecoveryFacts &facts)
     }
 
     if (facts.newestBackup && !facts.error.isReadOnly()) {
-        lines << QStringLiteral("\"Restore Backup\": put back a backup of the file (the newest "
-                                "was made on %1; they are kept in %2). The file it replaces is "
-                                "kept beside it.")
-                     .arg(facts.newestBackup->madeAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-                          shown(facts.backupFolder));
+        const bool server = ServerDatabase::isUri(facts.dataFile);
+        lines << QStringLiteral("\"Restore Backup\": put back a backup of the %1 (the newest "
+                                "was made on %2; they are kept in %3). %4")
+                     .arg(server ? QStringLiteral("database") : QStringLiteral("file"),
+                          facts.newestBackup->madeAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                          shown(facts.backupFolder),
+                          server ? QStringLiteral("What the database holds now is replaced.")
+                                 : QStringLiteral("The file it replaces is kept beside it."));
         question.buttons << QStringLiteral("&Restore Backup");
         question.answers << Answer::RestoreBackup;
     }

@@ -26,22 +26,28 @@ DataFileBackup::Copy make(const DataFileBackup &backup)
 QString failureText(const DataFileBackup &backup, const DbError &error)
 {
     const QString advice = FailureAdvice::forError(error, FailureAdvice::Stored::Nothing);
-    const QString where = QStringLiteral(
-                              "Backups go to %1 (setting %2/%3 in %4; empty means a folder "
-                              "\"Backups\" beside the data file).")
+    const QString byDefault = backup.isServer()
+                                  ? QStringLiteral("a folder \"backups\" in the program folder, "
+                                                   "one folder inside it for each server and "
+                                                   "database")
+                                  : QStringLiteral("a folder \"Backups\" beside the data file");
+    const QString where = QStringLiteral("Backups go to %1 (setting %2/%3 in %4; empty means %5).")
                               .arg(QDir::toNativeSeparators(backup.folder()),
                                    QLatin1String(DatabaseKeys::BackupFolder.section),
                                    QLatin1String(DatabaseKeys::BackupFolder.name),
                                    QDir::toNativeSeparators(
-                                       ProgramFolder::filePath(QStringLiteral("orvan.ini"))));
-    return QStringLiteral("The backup of the data file %1 could not be made.\n%2\n\n")
-               .arg(QDir::toNativeSeparators(backup.dataFile()), error.text())
+                                       ProgramFolder::filePath(QStringLiteral("orvan.ini"))),
+                                   byDefault);
+    const QString what = backup.isServer() ? QStringLiteral("the company's database")
+                                           : QStringLiteral("the data file");
+    return QStringLiteral("The backup of %1 %2 could not be made.\n%3\n\n")
+               .arg(what, QDir::toNativeSeparators(backup.dataFile()), error.text())
            + (advice.isEmpty() ? where : advice);
 }
 
 void showFailure(const DataFileBackup &backup, const DbError &error)
 {
-    Dialogs::message(failureText(backup, error), QString(), Dialogs::Icon::Warning);
+    Dialogs::message(failureText(backup, error), QString(), Dialogs::Icon::Warning, error.details());
 }
 
 } // namespace BackupCommand

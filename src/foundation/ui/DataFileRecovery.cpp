@@ -13,6 +13,7 @@
 namespace {
 
 const QString dataFileFilter = QStringLiteral("Orvan data files (*.db)");
+const QString serverBackupFilter = QStringLiteral("Backups of a server's database (*.dump)");
 
 bool isDirectoryDatabase(const QString &file)
 {
@@ -50,16 +51,27 @@ DataFileBackup::Copy copyAt(const DataFileBackup &backup, const QString &path)
 void restoreBackup(const DataFileBackup &backup, const DataFileBackup::Copy &newest)
 {
     const QString chosen = Dialogs::openFile(QStringLiteral("Restore Backup"),
-                                             dataFileFilter,
+                                             backup.isServer() ? serverBackupFilter : dataFileFilter,
                                              newest.path);
     if (chosen.isEmpty())
         return;
-    if (isDirectoryDatabase(chosen)) {
+    // An archive of a server's database is no SQLite file; pg_restore refuses what is not one.
+    if (!backup.isServer() && isDirectoryDatabase(chosen)) {
         refuseDirectoryDatabase();
         return;
     }
     const DataFileBackup::Copy copy = copyAt(backup, chosen);
     const QString replaced = backup.restore(copy);
+    if (backup.isServer()) {
+        Dialogs::message(QStringLiteral("The backup made on %1 is now the company's data in the "
+                                        "database %2.\nWhat was stored after the backup was made "
+                                        "must be keyed in again.")
+                             .arg(copy.madeAt.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
+                                  backup.dataFile()),
+                         QStringLiteral("Restore Backup"),
+                         Dialogs::Icon::Information);
+        return;
+    }
     const QString kept = replaced.isEmpty() ? QStringLiteral("No file stood in its place.")
                                             : QStringLiteral("The file it replaced is kept as %1.")
                                                   .arg(QDir::toNativeSeparators(replaced));

@@ -55,9 +55,12 @@ void BackupScreen::buildControls()
     m_where = named(new QLabel, "lblWhere");
     m_where->setWordWrap(true);
     m_where->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_where->setText(QStringLiteral("Data file: %1\nBackups kept in: %2 (the newest %3)")
-                         .arg(shown(m_backup.dataFile()), shown(m_backup.folder()))
-                         .arg(m_backup.kept()));
+    m_where->setText(
+        QStringLiteral("%1: %2\nBackups kept in: %3 (the newest %4)")
+            .arg(m_backup.isServer() ? QStringLiteral("Database") : QStringLiteral("Data file"),
+                 shown(m_backup.dataFile()),
+                 shown(m_backup.folder()))
+            .arg(m_backup.kept()));
     m_copies = named(new QListWidget, "lstBackups");
     m_copies->setMinimumSize(520, 160);
     m_status = named(new QLabel, "lblStatus");

@@ -72,6 +72,11 @@ QString Address::display() const
     return QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(database);
 }
 
+QString Address::uri() const
+{
+    return QStringLiteral("postgresql://%1@%2").arg(user, display());
+}
+
 bool isUri(const QString &dataSource)
 {
     const QString text = dataSource.trimmed();
@@ -156,10 +161,21 @@ QString explainConnectionFailure(const Address &address, const QString &serverTe
         .arg(server, text.section(u'\n', 0, 0));
 }
 
+DbError connectionFailure(const Address &address, const QString &serverText)
+{
+    const bool refused = serverText.contains(QLatin1String("authentication"))
+                         || serverText.contains(QLatin1String("password"))
+                         || serverText.contains(QLatin1String("does not exist"))
+                         || serverText.contains(QLatin1String("pg_hba"));
+    return DbError(refused ? ServerErrors::Refused : ServerErrors::CannotReach,
+                   explainConnectionFailure(address, serverText),
+                   address.uri());
+}
+
 QSqlDatabase open(const QString &uri, bool forWriting)
 {
     const Address address = parse(uri);
-    const QString shown = QStringLiteral("postgresql://%1@%2").arg(address.user, address.display());
+    const QString shown = address.uri();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nextConnectionName());
     if (!db.isValid()) {
         QSqlDatabase::removeDatabase(db.connectionName());
@@ -182,13 +198,7 @@ QSqlDatabase open(const QString &uri, bool forWriting)
         const QString name = db.connectionName();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        const bool refused = text.contains(QLatin1String("authentication"))
-                             || text.contains(QLatin1String("password"))
-                             || text.contains(QLatin1String("does not exist"))
-                             || text.contains(QLatin1String("pg_hba"));
-        refuse(refused ? ServerErrors::Refused : ServerErrors::CannotReach,
-               explainConnectionFailure(address, text),
-               shown);
+        throw connectionFailure(address, text);
     }
     try {
         // Dates and amounts in the forms the program reads; notices kept off the error stream.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DbError.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -22,6 +24,8 @@ struct Address
 
     // "host:port/database", how messages name the server
     QString display() const;
+    // The address without its options, as errors name the database
+    QString uri() const;
 };
 
 // Whether a data source names a server rather than a file.
@@ -40,5 +44,8 @@ QSqlDatabase open(const QString &uri, bool forWriting);
 
 // The server's error for a connection that failed, in words a manager can act on.
 QString explainConnectionFailure(const Address &address, const QString &serverText);
+// The same as the error to throw: refused (a password, a user, a database, pg_hba.conf) or not
+// reached.
+DbError connectionFailure(const Address &address, const QString &serverText);
 
 } // namespace ServerDatabase

@@ -13,5 +13,6 @@ constexpr int Newer = 20706;       // the company was made by a newer version of
 constexpr int CannotWrite = 20707; // the user may not change every table
 constexpr int NotEmpty = 20708;    // a company is to be made where data already is
 constexpr int Statement = 20709;   // the server refused a statement (its SQLSTATE is kept)
+constexpr int Archive = 20710;     // pg_dump or pg_restore is missing, failed or was stopped
 
 } // namespace ServerErrors

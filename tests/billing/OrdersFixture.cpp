@@ -5,7 +5,8 @@
 
 OrdersFixture::OrdersFixture()
 {
-    db = DataFile::openExisting(createDataFile("orders.db"));
+    dataSource = createDataFile("orders.db");
+    db = DataFile::openExisting(dataSource);
     Sql::execScript(db,
                     "INSERT INTO itmmast (icode, iname, igroup, rate, stax) VALUES "
                     "(1, 'Paneer Tikka', 1, 300, 1), (2, 'Naan', 1, 100, 0);"

@@ -14,6 +14,7 @@ public:
     ~OrdersFixture();
 
     QSqlDatabase db;
+    QString dataSource; // the file's path, or the server database's address
 
     int count(const QString &sql) const;
 };

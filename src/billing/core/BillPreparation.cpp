@@ -4,6 +4,7 @@
 #include "BillStore.h"
 #include "Clock.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TransactionGuard.h"
 
 namespace {
@@ -47,6 +48,24 @@ std::optional<BillPreparation::Refusal> BillPreparation::missingItems(qint64 tab
 
 BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) const
 {
+    // Two counters on a server may each find a number free and store it at once: the key lets
+    // one through, and the other counter's proposed number moves on to the next free one.
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            const Outcome outcome = prepareOnce(request);
+            const bool numberTaken = outcome.refusal && outcome.refusal->field == Field::BillNumber;
+            if (!numberTaken || !request.numberProposed || attempt == attempts)
+                return outcome;
+        } catch (const DbError &error) {
+            if (!request.numberProposed || !error.isDuplicateKey() || attempt == attempts)
+                throw;
+        }
+    }
+}
+
+BillPreparation::Outcome BillPreparation::prepareOnce(const BillRequest &request) const
+{
     Outcome outcome;
     const qint64 table = request.order.tableCode;
     outcome.refusal = missingItems(table);
@@ -54,11 +73,16 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
         return outcome;
 
     TransactionGuard transaction(m_db);
+    OrderBook book(m_db);
+    book.lockTables({table});
+    SqlDialect::takeTurn(m_db, QStringLiteral("bill numbers"));
     BillStore store(m_db);
     // Tested inside the transaction, and kept by the key of the bill's number.
-    if (store.isNumberGiven(request.billNumber))
+    qint64 billNumber = request.billNumber;
+    if (store.isNumberGiven(billNumber) && request.numberProposed)
+        billNumber = book.proposedBillNumber();
+    if (billNumber <= 0 || store.isNumberGiven(billNumber))
         return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
-    OrderBook book(m_db);
     outcome.orderState = book.stateOf(request.order, true);
     if (outcome.orderState != OrderBook::OrderState::AsRead)
         return outcome;
@@ -68,7 +92,7 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
     const BillRules rules(m_settings);
     const bool taxed = rules.isTaxed(rows, request.persons);
     BillHeader header;
-    header.billNo = request.billNumber;
+    header.billNo = billNumber;
     header.date = request.date.toString(Qt::ISODate);
     header.persons = request.persons;
     header.table = table;
@@ -98,6 +122,6 @@ BillPreparation::Outcome BillPreparation::prepare(const BillRequest &request) co
     transaction.commit();
 
     outcome.stored = !rows.isEmpty();
-    outcome.billNumber = request.billNumber;
+    outcome.billNumber = billNumber;
     return outcome;
 }

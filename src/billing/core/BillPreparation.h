@@ -25,6 +25,9 @@ struct BillRequest
     Money discountPercent;
     Money addOnPercent;
     QString tableTime;
+    // The number is the one the program proposed, not one the cashier typed: when another
+    // counter takes it first, this bill takes the next one without a word.
+    bool numberProposed = false;
 };
 
 // Turns a table's order into a numbered bill: the cashier's changes to the lines are written,
@@ -71,6 +74,7 @@ public:
     Outcome prepare(const BillRequest &request) const;
 
 private:
+    Outcome prepareOnce(const BillRequest &request) const;
     std::optional<Refusal> missingItems(qint64 tableCode) const;
 
     QSqlDatabase m_db;

@@ -3,9 +3,13 @@
 #include "BillStore.h"
 #include "OrderRanges.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TransactionGuard.h"
 
 #include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -222,9 +226,49 @@ void OrderBook::applyChanges(const OrderEdit &edit)
                   {edit.persons, table});
 }
 
+std::optional<OrderLine> OrderBook::conflictOf(const OrderEdit &edit) const
+{
+    for (const OrderLinesModel::Change &change : edit.changes.changed) {
+        if (!standsAsRead(change.before, edit.tableCode))
+            return change.before;
+    }
+    for (const OrderLine &line : edit.changes.removed) {
+        if (!standsAsRead(line, edit.tableCode))
+            return line;
+    }
+    return std::nullopt;
+}
+
+bool OrderBook::standsAsRead(const OrderLine &read, qint64 tableCode) const
+{
+    QSqlQuery stored = Sql::exec(m_db,
+                                 QStringLiteral("SELECT bill1.item, bill1.qty FROM "
+                                                "bill1 JOIN tabmast ON tabmast.tcode = "
+                                                "bill1.tabno WHERE bill1.bcode = ? AND "
+                                                "bill1.tabno = ? AND tabmast.flag = 1"),
+                                 {read.lineCode, tableCode});
+    if (!stored.next())
+        return false;
+    return stored.value(0).toLongLong() == read.itemCode.value_or(0)
+           && money(stored.value(1)) == read.quantity;
+}
+
+void OrderBook::lockTables(QList<qint64> tableCodes) const
+{
+    // Always in one order, so that two counters moving orders between two tables never wait
+    // for each other.
+    std::sort(tableCodes.begin(), tableCodes.end());
+    for (const qint64 code : tableCodes)
+        Sql::exec(m_db,
+                  QStringLiteral("SELECT flag FROM tabmast WHERE tcode = ?")
+                      + SqlDialect::forUpdate(m_db),
+                  {code});
+}
+
 OrderBook::OrderState OrderBook::saveChanges(const OrderEdit &edit)
 {
     TransactionGuard transaction(m_db);
+    lockTables({edit.tableCode});
     const OrderState state = stateOf(edit, false);
     if (state != OrderState::AsRead)
         return state;
@@ -236,6 +280,7 @@ OrderBook::OrderState OrderBook::saveChanges(const OrderEdit &edit)
 OrderBook::OrderState OrderBook::moveOrder(const OrderEdit &edit, qint64 toTable)
 {
     TransactionGuard transaction(m_db);
+    lockTables({edit.tableCode, toTable});
     const OrderState state = stateOf(edit, false);
     if (state != OrderState::AsRead)
         return state;

@@ -56,10 +56,19 @@ public:
     // the order; an occupied one (two orders merged) keeps its own.
     OrderState moveOrder(const OrderEdit &edit, qint64 toTable);
 
+    // The first line of the cashier's changes that no longer stands as read (changed or removed
+    // at another counter): the true conflict a save was refused for.
+    std::optional<OrderLine> conflictOf(const OrderEdit &edit) const;
+
+    // Holds the tables' rows until the caller's transaction ends, so that two counters writing
+    // one table's order take turns (a write transaction on a data file holds the file anyway).
+    void lockTables(QList<qint64> tableCodes) const;
+
     // The standing discount of a credit account (code above 0), if it has a row.
     std::optional<Money> accountDiscount(qint64 customerCode) const;
 
 private:
+    bool standsAsRead(const OrderLine &read, qint64 tableCode) const;
     // The lines the cashier keyed are still at their items' master rates, as a bill charges.
     bool ratesStand(const OrderEdit &edit) const;
 

@@ -58,6 +58,8 @@ Result read(const BillBoxes &boxes, const OrderEdit &order, const BillSettings &
     BillRequest &request = result.request;
     request.order = order;
     request.billNumber = billNumber->roundedWhole();
+    request.numberProposed = !boxes.proposedBillNumber.isEmpty()
+                             && boxes.billNumber.trimmed() == boxes.proposedBillNumber;
     request.date = date;
     request.persons = persons->roundedWhole();
     if (boxes.credit)

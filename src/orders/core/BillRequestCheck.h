@@ -22,6 +22,7 @@ struct BillBoxes
     QString discountPercent;
     QString addOnPercent;
     QString tableTime;
+    QString proposedBillNumber; // what the program put in the Bill No. box
 };
 
 // Reads the boxes into the request the billing library prepares, with no database: the

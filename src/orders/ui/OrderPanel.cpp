@@ -111,7 +111,8 @@ bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
         }
         showOrder(order);
         const qint64 proposal = book.proposedBillNumber();
-        m_billNumber->setText(proposal > 0 ? QString::number(proposal) : QString());
+        m_proposedBillNumber = proposal > 0 ? QString::number(proposal) : QString();
+        m_billNumber->setText(m_proposedBillNumber);
         m_date->setText(Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
         hasOrder = true;
     });

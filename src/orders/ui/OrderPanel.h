@@ -97,6 +97,7 @@ private:
     LineGrid *m_grid = nullptr;
     QLineEdit *m_persons = nullptr;
     QLineEdit *m_billNumber = nullptr;
+    QString m_proposedBillNumber; // the number the program proposed for this bill
     QLineEdit *m_date = nullptr;
     QComboBox *m_account = nullptr;
     QCheckBox *m_credit = nullptr;

@@ -18,14 +18,25 @@
 
 void OrderPanel::orderChangedElsewhere(OrderBook::OrderState state, const QString &whatHappened)
 {
-    const QString message
-        = state == OrderBook::OrderState::Gone
-              ? QStringLiteral("Table %1 was billed, moved or freed at another counter since its "
-                               "order was shown here. %2")
-              : QStringLiteral("The order of table %1 was changed at another counter since it "
-                               "was shown here. %2 It is shown again as it is now; please make "
-                               "your changes again.");
-    Dialogs::message(message.arg(m_tableName, whatHappened));
+    QString message = state == OrderBook::OrderState::Gone
+                          ? QStringLiteral(
+                                "Table %1 was billed, moved or freed at another counter since its "
+                                "order was shown here. %2")
+                                .arg(m_tableName, whatHappened)
+                          : QStringLiteral(
+                                "The order of table %1 was changed at another counter since it "
+                                "was shown here. %2 It is shown again as it is now; please make "
+                                "your changes again.")
+                                .arg(m_tableName, whatHappened);
+    // Lines added at two counters merge; only a line changed at both is a conflict, named here.
+    if (state == OrderBook::OrderState::Changed) {
+        std::optional<OrderLine> line;
+        Command::run([&] { line = OrderBook(m_db).conflictOf(currentEdit()); });
+        if (line)
+            message += QStringLiteral(" Changed at both counters: %1, quantity %2.")
+                           .arg(line->itemName, line->quantity.value_or(Money()).format(3));
+    }
+    Dialogs::message(message);
     emit ordersChanged();
     // Shown again as stored, the bill's header as the cashier left it.
     Command::run([this] {
@@ -94,6 +105,7 @@ BillBoxes OrderPanel::billBoxes() const
 {
     BillBoxes boxes;
     boxes.billNumber = m_billNumber->text();
+    boxes.proposedBillNumber = m_proposedBillNumber;
     boxes.date = m_date->text();
     boxes.persons = m_persons->text();
     boxes.credit = m_credit->isChecked();

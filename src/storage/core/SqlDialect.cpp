@@ -96,6 +96,17 @@ QString beginWrite(const QSqlDatabase &db)
     return isPostgres(db) ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString forUpdate(const QSqlDatabase &db)
+{
+    return isPostgres(db) ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+void takeTurn(const QSqlDatabase &db, const QString &what)
+{
+    if (isPostgres(db))
+        Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {what});
+}
+
 QString rowKey(const QSqlDatabase &db)
 {
     // The server's row address holds while the row is not changed, which is all the tables

@@ -23,6 +23,15 @@ Engine engineOf(const QSqlDatabase &db);
 // at the start, not halfway.
 QString beginWrite(const QSqlDatabase &db);
 
+// What follows a SELECT so that the rows read stay as read until the transaction ends: the
+// server locks them against other writers; SQLite's write transaction holds the whole file.
+QString forUpdate(const QSqlDatabase &db);
+
+// Makes the writers that give out numbers of one kind (what) take turns until their transactions
+// end, so that two counters do not keep choosing the same next number; a file's write
+// transaction takes turns already.
+void takeTurn(const QSqlDatabase &db, const QString &what);
+
 // The engine's own key of a row in a table that has none declared (the user and company
 // tables of old files): a column name usable in SELECT, WHERE and ORDER BY.
 QString rowKey(const QSqlDatabase &db);

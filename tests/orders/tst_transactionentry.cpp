@@ -54,6 +54,7 @@ private slots:
     void init() { Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(19, 45, 10))); }
     void cleanup() { Clock::clearFixed(); }
     void firstLineOpensTheTable();
+    void tablesOpenedElsewhereShowUp();
     void laterLinesAndEditsNeverAsk();
     void firstLineAndOpeningAreOneStep_data();
     void firstLineAndOpeningAreOneStep();
@@ -622,6 +623,22 @@ void TestTransactionEntry::closingMidEditLosesOnlyThatEdit()
     QCOMPARE(ScreenDriver::takeMessages(), QStringList());
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1"), 2);
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno IS NULL OR item IS NULL"), 0);
+}
+
+// A table opened at another counter appears in the list without a refresh key, and one billed
+// there goes from it.
+void TestTransactionEntry::tablesOpenedElsewhereShowUp()
+{
+    TransactionFixture fixture;
+    QAbstractItemModel *tables = fixture.screen->tableList()->model();
+    QCOMPARE(tables->rowCount(), 1); // T1
+    QSqlDatabase other = DataFile::openExisting(fixture.dataSource);
+    Sql::exec(other, "UPDATE tabmast SET flag = 1, persons = 3 WHERE tcode = 2");
+    QTRY_COMPARE_WITH_TIMEOUT(tables->rowCount(), 2, 5000);
+    Sql::exec(other, "UPDATE tabmast SET flag = 0 WHERE tcode = 1");
+    QTRY_COMPARE_WITH_TIMEOUT(tables->rowCount(), 1, 5000);
+    QCOMPARE(tables->index(0, 1).data().toString(), QStringLiteral("T2"));
+    DataFile::close(other);
 }
 
 QTEST_MAIN(TestTransactionEntry)

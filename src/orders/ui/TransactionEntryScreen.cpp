@@ -1,5 +1,7 @@
 #include "TransactionEntryScreen.h"
 
+#include "ChangeWatch.h"
+
 #include "Clock.h"
 #include "Command.h"
 #include "Dialogs.h"
@@ -87,6 +89,12 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
         focusCommand(QStringLiteral("cmdAdd"));
     });
 
+    // Tables opened, billed or moved at other counters show up here by themselves.
+    connect(new ChangeWatch(db, ChangeWatch::DefaultIntervalMs, this),
+            &ChangeWatch::changed,
+            this,
+            &TransactionEntryScreen::followOtherCounters);
+
     RecordCursor::Query query;
     query.table = QStringLiteral("bill1");
     query.key = QStringLiteral("bcode");
@@ -160,6 +168,16 @@ void TransactionEntryScreen::openSelectedTable()
     const qint64 tableCode = m_occupied->index(row, 0).data().toLongLong();
     const QString tableName = m_occupied->index(row, 1).data().toString();
     m_panel->openTable(tableCode, tableName);
+}
+
+void TransactionEntryScreen::followOtherCounters()
+{
+    // A line being typed and an order open on the panel stay as they are; the list of tables
+    // follows at once, the lines once the cashier is back to browsing.
+    if (isBrowsing())
+        reloadAfterOrdersChanged();
+    else
+        requeryTables();
 }
 
 void TransactionEntryScreen::reloadAfterOrdersChanged()

@@ -48,6 +48,7 @@ private:
     void buildTableList();
     void requeryTables();
     void reloadAfterOrdersChanged();
+    void followOtherCounters();
     bool roomTakesLines() const;
     bool lineIsComplete() const;
     std::optional<qint64> askPersons() const;

@@ -1,12 +1,16 @@
 #include "CompanyDirectory.h"
 #include "CompanyList.h"
+#include "CompanyOpening.h"
 #include "DataFile.h"
 #include "DataFileRecovery.h"
 #include "Dialogs.h"
 #include "FirstRun.h"
+#include "ServerErrors.h"
 #include "Settings.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TableExists.h"
+#include "TestBackend.h"
 #include "TestFolder.h"
 #include "Unprivileged.h"
 
@@ -14,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QUrl>
 
 using Status = OpenCompanyResult::Status;
 
@@ -42,6 +47,8 @@ private slots:
     void openFailures();
     void blankDataFileAsksForOne();
     void readOnlyDirectoryStillLists();
+    void serverRefusals_data();
+    void serverRefusals();
     void recovery_data();
     void recovery();
     void firstRun();
@@ -171,6 +178,100 @@ void TestCompanyOpening::openFailures()
     QCOMPARE(contentOf(path), before);
     QCOMPARE(QFileInfo::exists(path), fault != Fault::Missing);
     QVERIFY(!QFileInfo::exists(path + "-journal"));
+}
+
+void TestCompanyOpening::serverRefusals_data()
+{
+    QTest::addColumn<QString>("database"); // what to make on the test server
+    // %1: the server's address, %2: the database; "reader/" the address for orvan_reader
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("says");
+    QTest::addRow("server down") << ""
+                                 << "postgresql://orvan@127.0.0.1:1/shop" << QByteArray()
+                                 << ServerErrors::CannotReach
+                                 << "127.0.0.1:1/shop cannot be reached";
+    QTest::addRow("wrong password") << "company"
+                                    << "%1/%2" << QByteArray("wrong") << ServerErrors::Refused
+                                    << "the password is missing or wrong";
+    QTest::addRow("no such database")
+        << ""
+        << "%1/nowhere" << QByteArray() << ServerErrors::Refused << "has no database \"nowhere\"";
+    QTest::addRow("empty database") << "empty"
+                                    << "%1/%2" << QByteArray() << ServerErrors::NoCompany
+                                    << "is empty: no company lives there yet";
+    QTest::addRow("another program's tables")
+        << "foreign"
+        << "%1/%2" << QByteArray() << ServerErrors::Foreign << "tables of another program";
+    QTest::addRow("a newer Orvan")
+        << "newer"
+        << "%1/%2" << QByteArray() << ServerErrors::Newer << "made by a newer version of Orvan";
+    QTest::addRow("a user who may only read")
+        << "readable"
+        << "reader/%2" << QByteArray("reader") << ServerErrors::CannotWrite
+        << "The user orvan_reader may not change the table";
+    QTest::addRow("password in the address")
+        << ""
+        << "postgresql://orvan:secret@localhost/shop" << QByteArray() << ServerErrors::BadAddress
+        << "put it in ~/.pgpass";
+}
+
+// A company on a server that cannot be used is refused at the logon, naming the server and
+// what to do, and nothing is written there.
+void TestCompanyOpening::serverRefusals()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, address);
+    QFETCH(QByteArray, password);
+    QFETCH(int, errorNumber);
+    QFETCH(QString, says);
+    if (TestBackend::serverAddress().isEmpty())
+        QSKIP("No PostgreSQL server was started for the tests");
+    TestFolder folder;
+    QString name;
+    if (!database.isEmpty()) {
+        const QString uri = TestBackend::newDatabase();
+        name = uri.section('/', -1);
+        QSqlDatabase db = DataFile::openExisting(uri, DataFile::Access::ReadOnly);
+        if (database == "company" || database == "newer")
+            CompanyOpening::createDataFile(uri, false);
+        if (database == "foreign")
+            Sql::exec(db, "CREATE TABLE accounts (id INTEGER PRIMARY KEY, name TEXT)");
+        if (database == "newer")
+            Sql::exec(db, "UPDATE orvanschema SET version = 99");
+        if (database == "readable") {
+            CompanyOpening::createDataFile(uri, false);
+            Sql::exec(db,
+                      "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                      "'orvan_reader') THEN CREATE ROLE orvan_reader LOGIN PASSWORD 'reader'; "
+                      "END IF; END $$");
+            Sql::exec(db, "GRANT SELECT ON ALL TABLES IN SCHEMA public TO orvan_reader");
+        }
+        DataFile::close(db);
+    }
+    QUrl reader(TestBackend::serverAddress());
+    reader.setUserName("orvan_reader");
+    const QString uri = QString(address)
+                            .replace("reader/", reader.toString() + '/')
+                            .replace("%1", TestBackend::serverAddress())
+                            .replace("%2", name);
+    CompanyDirectory directory(makeDirectory(folder, {{"A", uri}}));
+    const QByteArray kept = qgetenv("PGPASSWORD");
+    if (!password.isEmpty())
+        qputenv("PGPASSWORD", password);
+    const OpenCompanyResult result = CompanyOpening::open(directory, "A");
+    qputenv("PGPASSWORD", kept);
+    QVERIFY(result.status != Status::Opened);
+    QVERIFY(!result.connection.isValid());
+    QCOMPARE(result.error.number(), errorNumber);
+    QVERIFY2(result.error.description().contains(says), qPrintable(result.error.description()));
+    QVERIFY(!result.error.description().contains("secret"));
+    if (database == "empty" || database == "foreign") {
+        QSqlDatabase db = DataFile::openExisting(uri, DataFile::Access::ReadOnly);
+        QCOMPARE(SqlDialect::schemaVersion(db), 0); // nothing was made there
+        DataFile::close(db);
+    }
 }
 
 void TestCompanyOpening::readOnlyDirectoryStillLists()

@@ -45,7 +45,8 @@ QString nextConnectionName()
     throw DbError(number, text, uri);
 }
 
-// A table the user may read but not change would fail the first bill of the evening.
+// A table the user may read but not change would fail the first bill of the evening. Each right
+// is asked alone: given a list, the server answers whether any one of them is held.
 void checkWriting(const QSqlDatabase &db, const Address &address, const QString &uri)
 {
     const QString table = Sql::scalar(db,
@@ -53,8 +54,10 @@ void checkWriting(const QSqlDatabase &db, const Address &address, const QString 
                                           "SELECT min(c.relname) FROM pg_class c JOIN "
                                           "pg_namespace n ON n.oid = c.relnamespace WHERE "
                                           "n.nspname = current_schema() AND c.relkind = 'r' AND "
-                                          "NOT has_table_privilege(c.oid, 'SELECT, INSERT, "
-                                          "UPDATE, DELETE')"))
+                                          "NOT (has_table_privilege(c.oid, 'SELECT') AND "
+                                          "has_table_privilege(c.oid, 'INSERT') AND "
+                                          "has_table_privilege(c.oid, 'UPDATE') AND "
+                                          "has_table_privilege(c.oid, 'DELETE'))"))
                               .toString();
     if (!table.isEmpty())
         refuse(ServerErrors::CannotWrite,

@@ -4,6 +4,7 @@
 #include "Schema.h"
 #include "Sql.h"
 #include "SqlDialect.h"
+#include "TestBackend.h"
 #include "TestFolder.h"
 
 #include <QFile>
@@ -50,6 +51,7 @@ class TestBillStore : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void anOlderFileUpgradesAndBillsOn();
     void aNumberIsGivenOnce();
 };
@@ -59,6 +61,8 @@ private slots:
 // charged as the billing library works it out.
 void TestBillStore::anOlderFileUpgradesAndBillsOn()
 {
+    if (TestBackend::isServer())
+        QSKIP("Files of older versions are SQLite files; a server's company starts current");
     TestFolder folder;
     const QString path = folder.filePath("old.db");
     {
@@ -146,7 +150,7 @@ void TestBillStore::aNumberIsGivenOnce()
         Sql::exec(second, "INSERT INTO billhead (billno) VALUES (7)");
         QFAIL("a number was given twice");
     } catch (const DbError &error) {
-        QVERIFY2(error.description().contains("UNIQUE"), qPrintable(error.description()));
+        QVERIFY2(error.isDuplicateKey(), qPrintable(error.description()));
     }
     DataFile::close(first);
     DataFile::close(second);

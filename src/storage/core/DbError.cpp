@@ -28,10 +28,7 @@ DbError::DbError(int number, QString description, QString file)
     : m_number(number)
     , m_description(std::move(description))
     , m_file(std::move(file))
-{
-    if (qEnvironmentVariableIsSet("ORVAN_DEBUG_ERRORS"))
-        qWarning("DbError %d %s", m_number, qPrintable(m_description));
-}
+{}
 
 DbError DbError::fromSql(const QSqlError &error, const QString &file)
 {
@@ -43,8 +40,6 @@ DbError DbError::fromSql(const QSqlError &error, const QString &file)
     if (code.size() == 5) {
         DbError server(ServerErrors::Statement, description, file);
         server.m_state = code;
-        if (qEnvironmentVariableIsSet("ORVAN_DEBUG_ERRORS"))
-            qWarning("  state %s", qPrintable(code));
         return server;
     }
     bool ok = false;

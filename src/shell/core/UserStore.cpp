@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "PasswordHash.h"
+#include "Schema.h"
 #include "Settings.h"
 #include "Sql.h"
 #include "SqlDialect.h"
@@ -37,9 +38,7 @@ bool UserStore::hasTable() const
 void UserStore::createWithDefaultUser(const QString &password) const
 {
     TransactionGuard transaction(m_db);
-    Sql::exec(m_db,
-              QStringLiteral("create table loguser(uid char(50), pwd char(50), urights char(50), "
-                             "mrights char(150))"));
+    Sql::exec(m_db, SqlDialect::createTable(SqlDialect::engineOf(m_db), Schema::users()));
     Sql::exec(m_db,
               QStringLiteral("insert into loguser(uid,pwd,urights,mrights) values (?, ?, ?, ?)"),
               {DefaultUserId, PasswordHash::make(password), SuperUserRights, SuperUserRights});

@@ -32,9 +32,28 @@ const SchemaDefinition &directory()
     return definition;
 }
 
+const TableDefinition &users()
+{
+    // The rights are texts of codes. The password column holds a salted hash, longer than the
+    // clear-text passwords the table was first declared for (SQLite never minded; a server
+    // does).
+    using C = ColumnDefinition;
+    static const TableDefinition table{QStringLiteral("loguser"),
+                                       {C::text(QStringLiteral("uid"), 50),
+                                        C::text(QStringLiteral("pwd"), 255),
+                                        C::text(QStringLiteral("urights"), 50),
+                                        C::text(QStringLiteral("mrights"), 150)}};
+    return table;
+}
+
 void ensureCompany(const QSqlDatabase &db)
 {
     SchemaUpdater(company()).bringUpToDate(db);
+}
+
+void ensureCompanyWithin(const QSqlDatabase &db)
+{
+    SchemaUpdater(company()).bringUpToDateWithin(db);
 }
 
 bool isCompanyCurrent(const QSqlDatabase &db)

@@ -67,12 +67,20 @@ void SchemaUpdater::addMissingRow(const QSqlDatabase &db, const RowDefinition &r
 
 void SchemaUpdater::bringUpToDate(const QSqlDatabase &db) const
 {
+    if (SqlDialect::schemaVersion(db) >= m_schema.version)
+        return;
+    TransactionGuard transaction(db);
+    bringUpToDateWithin(db);
+    transaction.commit();
+}
+
+void SchemaUpdater::bringUpToDateWithin(const QSqlDatabase &db) const
+{
     const int version = SqlDialect::schemaVersion(db);
     if (version >= m_schema.version)
         return;
 
     const SqlDialect::Engine engine = SqlDialect::engineOf(db);
-    TransactionGuard transaction(db);
     const QStringList tables = SqlDialect::objectNames(db, QStringLiteral("table"));
     const auto isPresent = [&tables](const TableDefinition &table) {
         return tables.contains(table.name.toLower());
@@ -105,5 +113,4 @@ void SchemaUpdater::bringUpToDate(const QSqlDatabase &db) const
             Sql::execScript(db, readResourceText(step.scriptResource));
     }
     SqlDialect::setSchemaVersion(db, m_schema.version);
-    transaction.commit();
 }

@@ -15,6 +15,9 @@ public:
 
     // Throws DbError; everything happens in one transaction.
     void bringUpToDate(const QSqlDatabase &db) const;
+    // The same inside the caller's transaction, which keeps it or rolls it back with the rest
+    // of its work.
+    void bringUpToDateWithin(const QSqlDatabase &db) const;
 
 private:
     static void addMissingColumns(const QSqlDatabase &db, const TableDefinition &table);

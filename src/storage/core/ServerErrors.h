@@ -14,5 +14,8 @@ constexpr int CannotWrite = 20707; // the user may not change every table
 constexpr int NotEmpty = 20708;    // a company is to be made where data already is
 constexpr int Statement = 20709;   // the server refused a statement (its SQLSTATE is kept)
 constexpr int Archive = 20710;     // pg_dump or pg_restore is missing, failed or was stopped
+constexpr int NotCurrent = 20711;  // a data file to copy is of another version than the program
+constexpr int BadValue = 20712;    // a value of a data file that the server's column cannot hold
+constexpr int CopyDiffers = 20713; // a copy's rows or amounts differ from the data file's
 
 } // namespace ServerErrors

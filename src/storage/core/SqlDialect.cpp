@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace SqlDialect {
 
 namespace {
@@ -15,16 +17,6 @@ using Type = ColumnDefinition::Type;
 QString quoted(const QString &name)
 {
     return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
-}
-
-// A name of the definitions that SQL reserves is written quoted; every other one as written,
-// which PostgreSQL folds to lower case as it does the same name in the program's statements.
-QString identifier(Engine engine, const QString &name)
-{
-    static const QStringList reserved{QStringLiteral("user")};
-    if (!reserved.contains(name.toLower()))
-        return name;
-    return quoted(engine == Engine::PostgreSql ? name.toLower() : name);
 }
 
 QString typeName(Engine engine, const ColumnDefinition &column)
@@ -134,6 +126,16 @@ QString rounded(Engine engine, const QString &amountExpression)
     if (engine == Engine::PostgreSql)
         return QStringLiteral("round(CAST(%1 AS NUMERIC), 4)").arg(amountExpression);
     return QStringLiteral("round(%1, 4)").arg(amountExpression);
+}
+
+// A name that SQL reserves is written quoted; every other one as written, which PostgreSQL folds
+// to lower case as it does the same name in the program's statements.
+QString identifier(Engine engine, const QString &name)
+{
+    static const QStringList reserved{QStringLiteral("user")};
+    if (!reserved.contains(name.toLower()))
+        return name;
+    return quoted(engine == Engine::PostgreSql ? name.toLower() : name);
 }
 
 QStringList objectNames(const QSqlDatabase &db, const QString &type)
@@ -290,6 +292,46 @@ qint64 dataVersion(const QSqlDatabase &db)
                                           "AS TEXT)"))
             .toLongLong();
     return Sql::scalar(db, QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
+qint64 lastGeneratedKey(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    const Engine engine = engineOf(db);
+    const qint64 highest = Sql::scalar(db,
+                                       QStringLiteral("SELECT COALESCE(max(%1), 0) FROM %2")
+                                           .arg(identifier(engine, column),
+                                                identifier(engine, table)))
+                               .toLongLong();
+    if (engine == Engine::PostgreSql)
+        return highest;
+    // SQLite keeps the last number it gave in sqlite_sequence, made with the first table that
+    // numbers its keys.
+    if (Sql::scalar(db,
+                    QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                   "name = 'sqlite_sequence'"))
+            .toInt()
+        == 0)
+        return highest;
+    const qint64 given = Sql::scalar(db,
+                                     QStringLiteral("SELECT COALESCE(max(seq), 0) FROM "
+                                                    "sqlite_sequence WHERE lower(name) = lower(?)"),
+                                     {table})
+                             .toLongLong();
+    return std::max(highest, given);
+}
+
+QString afterCopiedKeys(Engine engine, const QString &table, const QString &column)
+{
+    if (engine != Engine::PostgreSql)
+        return {};
+    // The table's name is read as a name (folded to lower case); the column's is taken as
+    // written, so it goes in lower case as the server keeps it.
+    return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), GREATEST(CAST(? AS "
+                          "BIGINT), COALESCE((SELECT max(%3) FROM %4), 0)))")
+        .arg(table.toLower(),
+             column.toLower(),
+             identifier(engine, column),
+             identifier(engine, table));
 }
 
 int schemaVersion(const QSqlDatabase &db)

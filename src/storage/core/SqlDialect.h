@@ -43,6 +43,9 @@ QString addDays(Engine engine, const QString &dateExpression, const QString &day
 // An amount expression rounded to the four places amounts are kept with.
 QString rounded(Engine engine, const QString &amountExpression);
 
+// A name of the definitions as the engine's statements write it: quoted where SQL reserves it.
+QString identifier(Engine engine, const QString &name);
+
 // The catalogue: the tables (or views, or indexes) present, by lower-case name.
 QStringList objectNames(const QSqlDatabase &db, const QString &type);
 bool hasTable(const QSqlDatabase &db, const QString &name); // a table or a view
@@ -75,6 +78,15 @@ QString viewStatement(const QSqlDatabase &db, const QString &name);
 // A number that changes when another connection has committed a change to the file since this
 // connection last asked, and only then: how one connection tells whether others wrote anything.
 qint64 dataVersion(const QSqlDatabase &db);
+
+// The highest number the engine has given a key it numbers (a Generated key), rows deleted since
+// included: a copy of the rows must go on numbering past it, so that an audit copy of a deleted
+// line never shares its number with a new one. 0 before the first.
+qint64 lastGeneratedKey(const QSqlDatabase &db, const QString &table, const QString &column);
+// After rows were copied in with their own keys: the statement that makes the engine number new
+// rows past the one bound value (lastGeneratedKey of the source) and past every key copied; empty
+// for SQLite, which goes on past the highest key copied in by itself.
+QString afterCopiedKeys(Engine engine, const QString &table, const QString &column);
 
 // The version of the program's schema the data holds, 0 for none.
 int schemaVersion(const QSqlDatabase &db);

@@ -43,7 +43,9 @@ RecordCursor::RecordCursor(QObject *parent)
 
 QString RecordCursor::quoted(const QString &name) const
 {
-    QString text = name;
+    // The server keeps the names of tables made without quotes in lower case.
+    QString text = SqlDialect::engineOf(m_db) == SqlDialect::Engine::PostgreSql ? name.toLower()
+                                                                                : name;
     return u'"' + text.replace(u'"', QLatin1String("\"\"")) + u'"';
 }
 
@@ -495,30 +497,40 @@ void RecordCursor::write()
         throw noCurrentRecord();
     QStringList names;
     QVariantList values;
+    // A key the record set shows moves with the row when it is written.
+    const int keyIndex = m_query.key.isEmpty() ? -1 : columnIndex(m_query.key);
     for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it) {
         if (!m_inTable.at(it.key()))
+            continue;
+        // A new row without a key of its own is numbered by the engine: a server refuses an
+        // explicit empty key where a file numbers it.
+        if (m_new && it.key() == keyIndex && it.value().isNull())
             continue;
         names << quoted(m_columns.at(it.key()).name());
         values << it.value();
     }
-    // A key the record set shows moves with the row when it is written.
-    const int keyIndex = m_query.key.isEmpty() ? -1 : columnIndex(m_query.key);
     std::optional<qint64> writtenKey;
     if (keyIndex >= 0 && !m_pending.value(keyIndex).isNull())
         writtenKey = m_pending.value(keyIndex).toLongLong();
     loadedRow(m_row);
     Row &row = m_rows[m_row];
     if (m_new) {
-        const QString statement
+        QString statement
             = names.isEmpty()
                   ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(m_query.table))
                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(quoted(m_query.table),
                              names.join(u','),
                              QStringList(names.size(), QStringLiteral("?")).join(u','));
-        const QVariant added = Sql::exec(m_db, statement, values).lastInsertId();
-        // Without a key of its own the row is numbered by the engine.
-        row.key = writtenKey.value_or(added.toLongLong());
+        // Without a key of its own the row is numbered by the engine, which says the number.
+        const bool numbered = !writtenKey && keyIndex >= 0;
+        if (numbered)
+            statement += QStringLiteral(" RETURNING ") + quoted(m_query.key);
+        QSqlQuery insert = Sql::exec(m_db, statement, values);
+        if (numbered && insert.next())
+            row.key = insert.value(0).toLongLong();
+        else
+            row.key = writtenKey.value_or(insert.lastInsertId().toLongLong());
     } else if (!names.isEmpty()) {
         values << row.key;
         QSqlQuery update = Sql::exec(m_db,

@@ -1,5 +1,7 @@
 // Times the cashier's operations on a generated company file of a given size.
-//   orvan_bench [--rows N] [--repeat R] [--file PATH]
+//   orvan_bench [--rows N] [--repeat R] [--file PATH] [--backend postgresql URI]
+// With a server's empty database, the generated file is copied there first (as orvan-migrate
+// does) and the operations run on the server.
 // Prints a table of medians in milliseconds and the process's peak memory.
 //   orvan_bench --report-rows [N...] [--repeat R]
 // Times a Daily Sale report of N rows to PDF (1000, 5000 and 31000 when no N is given), the
@@ -13,6 +15,7 @@
 #include "BillRules.h"
 #include "BillingKeys.h"
 #include "Clock.h"
+#include "CompanyCopy.h"
 #include "CompanyOpening.h"
 #include "DataFile.h"
 #include "DataFileBackup.h"
@@ -24,6 +27,7 @@
 #include "Schema.h"
 #include "Settings.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,7 +142,25 @@ int main(int argc, char *argv[])
         WriteIniValue(BillingKeys::TaxRate, "5");
         WriteIniValue(BillingKeys::PerPerson, "100");
 
-        QSqlDatabase db = DataFile::openExisting(path);
+        // The operations run on the file, or on the server's copy of it.
+        QString source = path;
+        if (arguments.contains(QStringLiteral("--backend"))) {
+            const qsizetype at = arguments.indexOf(QStringLiteral("--backend"));
+            if (arguments.value(at + 1) != QLatin1String("postgresql"))
+                qFatal("--backend takes postgresql and the database's address");
+            source = arguments.value(at + 2);
+            QSqlDatabase server = DataFile::openExisting(source, DataFile::Access::ReadOnly);
+            const bool empty = SqlDialect::schemaVersion(server) == 0;
+            DataFile::close(server);
+            if (empty) {
+                QElapsedTimer copying;
+                copying.start();
+                const CompanyCopy::Outcome copied = CompanyCopy::toServer(path, source);
+                out << "copied " << copied.rows << " rows to the server in "
+                    << copying.elapsed() / 1000.0 << " s\n";
+            }
+        }
+        QSqlDatabase db = DataFile::openExisting(source);
         Schema::ensureCompany(db);
         auto book = std::make_unique<OrderBook>(db);
         // A file the report benchmark made has no running orders: the cashier's operations
@@ -247,7 +269,7 @@ int main(int argc, char *argv[])
 
         // The day's copy of the whole file and its check, beside the file as the program makes
         // it; a few runs, each a full copy.
-        const DataFileBackup backup(path, path + QStringLiteral(".bench-backups"), 3);
+        const DataFileBackup backup(source, path + QStringLiteral(".bench-backups"), 3);
         const double dailyBackup = medianMilliseconds(std::min(repeat, 3), nullptr, [&] {
             Clock::setFixed(Clock::now().addSecs(1)); // a copy of its own each run
             backup.make();

@@ -18,7 +18,8 @@ QStringList queryRows(const QSqlDatabase &db, const QString &sql)
     while (query.next()) {
         QStringList values;
         for (int i = 0; i < query.record().count(); ++i)
-            values << query.value(i).toString();
+            values << (query.value(i).isNull() ? QString()
+                                               : Sql::plainValue(query.value(i)).toString());
         rows << values.join(u'|');
     }
     return rows;

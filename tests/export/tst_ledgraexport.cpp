@@ -5,7 +5,9 @@
 #include "Settings.h"
 #include "Sql.h"
 
+#include "TestBackend.h"
 #include <QFile>
+
 #include <QTest>
 
 namespace {
@@ -44,6 +46,7 @@ class TestLedgraExport : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void sumsPerDayAndCustomer();
     void numbersContinueOverRuns();
     void aPeriodGoesToLedgraOnce();
@@ -173,7 +176,8 @@ void TestLedgraExport::refusalsLeaveBothFilesAsThey()
     QCOMPARE(outcome.message, message);
     QVERIFY(Snapshot::of(fixture) == before);
     // The Ledgra file is let go of: a next export can attach it again.
-    QCOMPARE(fixture.rows("PRAGMA database_list").size(), 1);
+    if (!TestBackend::isServer())
+        QCOMPARE(fixture.rows("PRAGMA database_list").size(), 1);
 }
 
 void TestLedgraExport::aFailureMidwayUndoesEverything()
@@ -192,7 +196,8 @@ void TestLedgraExport::aFailureMidwayUndoesEverything()
     }
     QVERIFY(Snapshot::of(fixture) == before);
     QCOMPARE(fixture.ledgraRows("SELECT COUNT(*) FROM trans1"), QStringList{"1"});
-    QCOMPARE(fixture.rows("PRAGMA database_list").size(), 1);
+    if (!TestBackend::isServer())
+        QCOMPARE(fixture.rows("PRAGMA database_list").size(), 1);
 }
 
 void TestLedgraExport::aMissingFileIsNotCreated()
@@ -236,7 +241,8 @@ void TestLedgraExport::aFileThatIsNoDatabaseIsReported()
     } catch (const DbError &error) {
         QCOMPARE(error.text(), QStringLiteral("26  file is not a database"));
     }
-    QCOMPARE(fixture.rows("PRAGMA database_list").size(), 1);
+    if (!TestBackend::isServer())
+        QCOMPARE(fixture.rows("PRAGMA database_list").size(), 1);
     QCOMPARE(fixture.readFile("notes.txt"), QByteArray(4096, 'x'));
 }
 

@@ -8,8 +8,10 @@
 #include "TallyMessages.h"
 #include "TallyPoster.h"
 
+#include "TestBackend.h"
 #include <QFile>
 #include <QRegularExpression>
+
 #include <QTest>
 
 namespace {
@@ -37,6 +39,7 @@ class TestTallyExport : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { TestBackend::addRows(); }
     void listsThePeriodsBills_data();
     void listsThePeriodsBills();
     void billSums();

@@ -115,9 +115,9 @@ QList<LedgraLine> LedgraExport::sums(const ExportPeriod &period,
     QSqlQuery query = Sql::exec(
         m_db,
         QStringLiteral("SELECT tdate, cbaccount, amount, dr_cr FROM (") + customers
-            + QStringLiteral(" UNION ALL SELECT bill.bdate, ?, SUM(bill.stax), 'CR' FROM bill "
-                             "WHERE bill.bdate BETWEEN ? AND ? AND bill.stax <> 0 "
-                             "AND bill.customer <> -1 GROUP BY bill.bdate) "
+            + QStringLiteral(" UNION ALL SELECT bill.bdate, CAST(? AS BIGINT), SUM(bill.stax), "
+                             "'CR' FROM bill WHERE bill.bdate BETWEEN ? AND ? AND bill.stax <> 0 "
+                             "AND bill.customer <> -1 GROUP BY bill.bdate) AS lines "
                              "ORDER BY tdate, cbaccount, dr_cr"),
         {period.fromIso(), period.toIso(), taxAccount, period.fromIso(), period.toIso()});
     QList<LedgraLine> lines;

@@ -17,6 +17,7 @@
 #include "Clock.h"
 #include "CompanyCopy.h"
 #include "CompanyOpening.h"
+#include "CountersBench.h"
 #include "DataFile.h"
 #include "DataFileBackup.h"
 #include "DataGenerator.h"
@@ -276,6 +277,9 @@ int main(int argc, char *argv[])
         });
         QDir(backup.folder()).removeRecursively();
 
+        // Three counters billing together, as the restaurant's evening peak has them.
+        const CountersBench::Result counters = CountersBench::run(source, 3, 40);
+
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         out << "| bill rows | open a table of 40 lines | save one order line | prepare a bill of "
@@ -292,6 +296,11 @@ int main(int argc, char *argv[])
         out << "Bill Correction opened with nothing changed: " << openUnchanged
             << " ms; moved to the next bill: " << moveNext << " ms, the previous: " << movePrevious
             << " ms, the first: " << moveFirst << " ms, the last: " << moveLast << " ms\n";
+        out << "three counters billing at once: " << counters.bills << " bills of 5 lines in "
+            << counters.seconds << " s, " << counters.bills / counters.seconds
+            << " bills a second; "
+            << (counters.numbersUnique ? "no number given twice" : "NUMBERS GIVEN TWICE OR REFUSED")
+            << ", " << (counters.linesKept ? "no line lost" : "LINES LOST") << "\n";
     } catch (const DbError &error) {
         out << "failed: " << error.text() << "\n";
         return 1;

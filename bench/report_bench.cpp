@@ -1,8 +1,11 @@
 // Times each report from Preview to the filled grid on a generated company file, side by side
 // with the sqlite3 program running the same query on the same file.
 //   orvan_report_bench [--rows N] [--repeat R] [--file PATH] [--from dd/mm/yyyy --to dd/mm/yyyy]
-//                      [--sql NAME]
+//                      [--sql NAME] [--backend postgresql URI]
 // --sql prints the report's query as the sqlite3 program takes it, and nothing else.
+// --backend copies the generated file into the server's empty database (as orvan-migrate does)
+// and times the reports there, side by side with psql running the same query; on a server the
+// work is shared with the server's processes, so both sides are timed by the wall clock.
 // The period is the year up to the last bill unless given. Prints a table of medians in
 // milliseconds, wall clock and processor time (on a machine others share, the second is the
 // steadier). The file is made as orvan_bench makes it, with one bill in fifty of the period
@@ -12,6 +15,7 @@
 // bill.
 
 #include "BenchArguments.h"
+#include "CompanyCopy.h"
 #include "DataFile.h"
 #include "DataGenerator.h"
 #include "PreviewGridModel.h"
@@ -23,6 +27,7 @@
 #include "ReportRowSet.h"
 #include "Schema.h"
 #include "Sql.h"
+#include "SqlDialect.h"
 #include "TransactionGuard.h"
 
 #include <QCoreApplication>
@@ -139,7 +144,7 @@ void csvOnce(const QSqlDatabase &db, const ReportDefinition &report, const Repor
 {
     QFile nowhere(QStringLiteral("/dev/null"));
     nowhere.open(QIODevice::WriteOnly);
-    ReportRowReader rows(db, report.buildQuery(request));
+    ReportRowReader rows(db, ReportBuild::queryFor(db, report, request));
     ReportCsv::write(rows, report.columns, nowhere);
 }
 
@@ -167,6 +172,25 @@ Timing sqliteTiming(const QString &path, const QString &sql, int repeat)
     return {median(wall), median(cpu)};
 }
 
+// psql's own timer over the same query, repeated, its rows written as CSV to nowhere.
+Timing psqlTiming(const QString &uri, const QString &sql, int repeat)
+{
+    QString script = QStringLiteral("\\pset format csv\n\\o /dev/null\n\\timing on\n");
+    for (int i = 0; i < repeat; ++i)
+        script += sql + QStringLiteral(";\n");
+    QProcess psql;
+    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), uri});
+    psql.write(script.toUtf8());
+    psql.closeWriteChannel();
+    psql.waitForFinished(-1);
+    const QString output = QString::fromUtf8(psql.readAllStandardOutput());
+    QList<double> wall;
+    static const QRegularExpression runTime(QStringLiteral("Time: ([0-9.]+) ms"));
+    for (auto match = runTime.globalMatch(output); match.hasNext();)
+        wall.append(match.next().captured(1).toDouble());
+    return {median(wall), median(wall)};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -186,6 +210,9 @@ int main(int argc, char *argv[])
         }
         QSqlDatabase db = DataFile::openExisting(path);
         Schema::ensureCompany(db);
+        QString server;
+        if (arguments.contains(QStringLiteral("--backend")))
+            server = arguments.value(arguments.indexOf(QStringLiteral("--backend")) + 2);
         const QDate lastBill
             = QDate::fromString(Sql::scalar(db, "SELECT max(bdate) FROM bill").toString(),
                                 Qt::ISODate);
@@ -206,11 +233,21 @@ int main(int argc, char *argv[])
             DataFile::close(db);
             return 0;
         }
+        if (!server.isEmpty()) {
+            DataFile::close(db);
+            QSqlDatabase target = DataFile::openExisting(server, DataFile::Access::ReadOnly);
+            const bool empty = SqlDialect::schemaVersion(target) == 0;
+            DataFile::close(target);
+            if (empty)
+                CompanyCopy::toServer(path, server);
+            db = DataFile::openExisting(server);
+        }
         const qint64 billRows = Sql::scalar(db, "SELECT count(*) FROM bill").toLongLong();
         out << "bill rows: " << billRows << ", period " << period.fromText << " to "
             << period.toText << "\n\n";
-        out << "| report | rows | Orvan: Preview to grid | to CSV as orvan-report | sqlite3, same "
-               "query to CSV | grid ratio | CSV ratio |\n|---|---|---|---|---|---|---|\n";
+        out << "| report | rows | Orvan: Preview to grid | to CSV as orvan-report | "
+            << (server.isEmpty() ? "sqlite3" : "psql")
+            << ", same query to CSV | grid ratio | CSV ratio |\n|---|---|---|---|---|---|---|\n";
         QList<std::pair<const ReportDefinition *, QString>> runs;
         for (const ReportDefinition &report : ReportCatalogue::all())
             runs.append({&report, period.fromText});
@@ -240,17 +277,25 @@ int main(int argc, char *argv[])
             QList<double> csv;
             for (int i = 0; i < repeat; ++i) {
                 const double cpuBefore = processorMilliseconds();
+                QElapsedTimer timer;
+                timer.start();
                 csvOnce(db, report, request);
-                csv.append(processorMilliseconds() - cpuBefore);
+                csv.append(server.isEmpty() ? processorMilliseconds() - cpuBefore
+                                            : timer.nsecsElapsed() / 1e6);
             }
             const Timing ours{median(wall), median(cpu)};
             const double toCsv = median(csv);
-            const Timing raw = sqliteTiming(path, withLiterals(report.buildQuery(request)), repeat);
+            const QString sql = withLiterals(ReportBuild::queryFor(db, report, request));
+            const Timing raw = server.isEmpty() ? sqliteTiming(path, sql, repeat)
+                                                : psqlTiming(server, sql, repeat);
+            // On a server the wall clock (see above); on a file the processor time.
+            const double oursTime = server.isEmpty() ? ours.cpu : ours.wall;
+            const double rawTime = server.isEmpty() ? raw.cpu : raw.wall;
             // Processor time throughout: the machine's other work does not count.
-            out << "| " << label << " | " << count << " | " << qRound(ours.cpu) << " ms | "
-                << qRound(toCsv) << " ms | " << qRound(raw.cpu) << " ms | "
-                << QString::number(ours.cpu / qMax(raw.cpu, 0.5), 'f', 2) << " | "
-                << QString::number(toCsv / qMax(raw.cpu, 0.5), 'f', 2) << " |\n";
+            out << "| " << label << " | " << count << " | " << qRound(oursTime) << " ms | "
+                << qRound(toCsv) << " ms | " << qRound(rawTime) << " ms | "
+                << QString::number(oursTime / qMax(rawTime, 0.5), 'f', 2) << " | "
+                << QString::number(toCsv / qMax(rawTime, 0.5), 'f', 2) << " |\n";
             out.flush();
         }
         DataFile::close(db);

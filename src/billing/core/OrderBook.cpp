@@ -148,41 +148,24 @@ OrderBook::OrderState OrderBook::stateOf(const OrderEdit &edit, bool wholeOrder)
     const TableOrder stored = order(edit.tableCode);
     if (!stored.occupied || stored.openingTime != edit.openingTime)
         return OrderState::Gone;
-    QHash<qint64, OrderLine> byCode;
-    for (const OrderLine &line : stored.lines)
-        byCode.insert(line.lineCode, line);
+    const LinesByCode byCode = linesByCode(stored);
     bool anyLeft = edit.readLines.isEmpty();
     for (const OrderLine &line : edit.readLines)
         anyLeft = anyLeft || byCode.contains(line.lineCode);
     if (!anyLeft)
         return OrderState::Gone;
 
-    const auto asRead = [&byCode, wholeOrder](const OrderLine &read) {
-        const auto found = byCode.constFind(read.lineCode);
-        if (found == byCode.constEnd())
-            return false;
-        // A bill must also be at the rates shown; a save writes its own.
-        return found->itemCode == read.itemCode && found->quantity == read.quantity
-               && (!wholeOrder || found->rate == read.rate);
-    };
     if (wholeOrder) {
         if (stored.lines.size() != edit.readLines.size())
             return OrderState::Changed;
+        // A bill must also be at the rates shown; a save writes its own.
         for (const OrderLine &line : edit.readLines) {
-            if (!asRead(line))
+            if (!standsAsRead(byCode, line, true))
                 return OrderState::Changed;
         }
         return ratesStand(edit) ? OrderState::AsRead : OrderState::Changed;
     }
-    for (const OrderLinesModel::Change &change : edit.changes.changed) {
-        if (!asRead(change.before))
-            return OrderState::Changed;
-    }
-    for (const OrderLine &line : edit.changes.removed) {
-        if (!asRead(line))
-            return OrderState::Changed;
-    }
-    return OrderState::AsRead;
+    return firstChangedElsewhere(byCode, edit) ? OrderState::Changed : OrderState::AsRead;
 }
 
 void OrderBook::applyChanges(const OrderEdit &edit)
@@ -228,29 +211,39 @@ void OrderBook::applyChanges(const OrderEdit &edit)
 
 std::optional<OrderLine> OrderBook::conflictOf(const OrderEdit &edit) const
 {
+    const TableOrder stored = order(edit.tableCode);
+    return firstChangedElsewhere(stored.occupied ? linesByCode(stored) : LinesByCode(), edit);
+}
+
+OrderBook::LinesByCode OrderBook::linesByCode(const TableOrder &stored)
+{
+    LinesByCode byCode;
+    for (const OrderLine &line : stored.lines)
+        byCode.insert(line.lineCode, line);
+    return byCode;
+}
+
+bool OrderBook::standsAsRead(const LinesByCode &stored, const OrderLine &read, bool withRate)
+{
+    const auto found = stored.constFind(read.lineCode);
+    if (found == stored.constEnd())
+        return false;
+    return found->itemCode == read.itemCode && found->quantity == read.quantity
+           && (!withRate || found->rate == read.rate);
+}
+
+std::optional<OrderLine> OrderBook::firstChangedElsewhere(const LinesByCode &stored,
+                                                          const OrderEdit &edit)
+{
     for (const OrderLinesModel::Change &change : edit.changes.changed) {
-        if (!standsAsRead(change.before, edit.tableCode))
+        if (!standsAsRead(stored, change.before, false))
             return change.before;
     }
     for (const OrderLine &line : edit.changes.removed) {
-        if (!standsAsRead(line, edit.tableCode))
+        if (!standsAsRead(stored, line, false))
             return line;
     }
     return std::nullopt;
-}
-
-bool OrderBook::standsAsRead(const OrderLine &read, qint64 tableCode) const
-{
-    QSqlQuery stored = Sql::exec(m_db,
-                                 QStringLiteral("SELECT bill1.item, bill1.qty FROM "
-                                                "bill1 JOIN tabmast ON tabmast.tcode = "
-                                                "bill1.tabno WHERE bill1.bcode = ? AND "
-                                                "bill1.tabno = ? AND tabmast.flag = 1"),
-                                 {read.lineCode, tableCode});
-    if (!stored.next())
-        return false;
-    return stored.value(0).toLongLong() == read.itemCode.value_or(0)
-           && money(stored.value(1)) == read.quantity;
 }
 
 void OrderBook::lockTables(QList<qint64> tableCodes) const

@@ -2,6 +2,7 @@
 
 #include "TableOrder.h"
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -68,7 +69,12 @@ public:
     std::optional<Money> accountDiscount(qint64 customerCode) const;
 
 private:
-    bool standsAsRead(const OrderLine &read, qint64 tableCode) const;
+    using LinesByCode = QHash<qint64, OrderLine>;
+    static LinesByCode linesByCode(const TableOrder &stored);
+    static bool standsAsRead(const LinesByCode &stored, const OrderLine &read, bool withRate);
+    // The first line of the cashier's changes that no longer stands as read.
+    static std::optional<OrderLine> firstChangedElsewhere(const LinesByCode &stored,
+                                                          const OrderEdit &edit);
     // The lines the cashier keyed are still at their items' master rates, as a bill charges.
     bool ratesStand(const OrderEdit &edit) const;
 

@@ -1,5 +1,7 @@
 #include "Sql.h"
 
+#include "SqlDialect.h"
+
 #include <QDate>
 #include <QSet>
 #include <QSqlDriver>
@@ -16,6 +18,11 @@ namespace Sql {
 namespace {
 
 std::atomic<quint64> writes{0};
+
+bool isServer(const QSqlDatabase &db)
+{
+    return SqlDialect::engineOf(db) == SqlDialect::Engine::PostgreSql;
+}
 
 // The connections a TransactionGuard holds a transaction on; the server's driver cannot be asked.
 QSet<QString> &openTransactions()
@@ -41,7 +48,7 @@ bool wasStoredAlone(const QSqlDatabase &db, const QSqlQuery &query)
 {
     if (!db.driver() || !query.result())
         return false;
-    if (db.driverName() != QLatin1String("QSQLITE"))
+    if (isServer(db))
         return !isInTransaction(db) && !query.isSelect() && query.numRowsAffected() > 0;
     auto *connection = handleOf<sqlite3>(db.driver()->handle());
     auto *statement = handleOf<sqlite3_stmt>(query.result()->handle());
@@ -57,10 +64,10 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
     // SQLite steps through the rows as they are read. The server's driver reads a forward-only
     // result row by row too, but loses it when the next statement is sent on the connection, as
     // a command reading one table while writing another does: there the result is read whole.
-    query.setForwardOnly(db.driverName() != QLatin1String("QPSQL"));
+    query.setForwardOnly(!isServer(db));
     // The server prepares only queries and changes of rows, never its other statements (SET,
     // BEGIN, CREATE); a statement without values goes to it as it is.
-    if (values.isEmpty() && db.driverName() == QLatin1String("QPSQL")) {
+    if (values.isEmpty() && isServer(db)) {
         if (!query.exec(statement))
             throw DbError::fromSql(query.lastError(), filePath(db));
     } else {
@@ -115,7 +122,7 @@ QVariant plainValue(const QVariant &value)
 QString filePath(const QSqlDatabase &db)
 {
     const QString name = db.databaseName();
-    if (db.driverName() == QLatin1String("QPSQL"))
+    if (isServer(db))
         return QStringLiteral("postgresql://%1@%2:%3/%4")
             .arg(db.userName(), db.hostName())
             .arg(db.port())

@@ -6,6 +6,7 @@
 #include "LogonScreen.h"
 #include "MainWindow.h"
 #include "Screens.h"
+#include "ServerPasswords.h"
 #include "SettingsWriteNotice.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvan.png")));
 
     SettingsWriteNotice::install();
+    // A server's password may also come from the keyring (libpq reads ~/.pgpass itself).
+    ServerPasswords::install();
 
     // On a failure the logon screen still opens; its company list tells what is missing.
     Command::run(&FirstRun::ensure);

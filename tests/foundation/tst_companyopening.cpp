@@ -193,7 +193,7 @@ void TestCompanyOpening::serverRefusals_data()
                                  << ServerErrors::CannotReach
                                  << "127.0.0.1:1/shop cannot be reached";
     QTest::addRow("wrong password") << "company"
-                                    << "%1/%2" << QByteArray("wrong") << ServerErrors::Refused
+                                    << "%1/%2" << QByteArray("wrong") << ServerErrors::NoPassword
                                     << "the password is missing or wrong";
     QTest::addRow("no such database")
         << ""

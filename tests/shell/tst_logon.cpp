@@ -1,7 +1,10 @@
 #include "Clock.h"
+#include "DataFileBackup.h"
 #include "Dialogs.h"
 #include "LogonScreen.h"
+#include "ServerPasswords.h"
 #include "ShellFixture.h"
+#include "TestBackend.h"
 #include "Unprivileged.h"
 
 #include <QCheckBox>
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 using Fault = DataFileFault;
 
@@ -57,6 +61,26 @@ struct ShownLogon
     void ok() const { QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton); }
 };
 
+// A keyring of several entries, in memory.
+class EntryStore : public PasswordStore
+{
+public:
+    EntryStore(QHash<QString, QString> &entries, QString entry)
+        : m_entries(entries)
+        , m_entry(std::move(entry))
+    {}
+    void load(std::function<void(const QString &)> done) override
+    {
+        done(m_entries.value(m_entry));
+    }
+    void save(const QString &password) override { m_entries.insert(m_entry, password); }
+    void forget() override { m_entries.remove(m_entry); }
+
+private:
+    QHash<QString, QString> &m_entries;
+    QString m_entry;
+};
+
 } // namespace
 
 class TestLogon : public QObject
@@ -79,6 +103,7 @@ private slots:
     void dayBackupAtTheFirstLogon();
     void damageFoundByTheDayBackup();
     void hugeRoundCountIsRefused();
+    void serverPasswordIsAskedAndKept();
 };
 
 void TestLogon::screenShowsItsControls()
@@ -417,6 +442,72 @@ void TestLogon::hugeRoundCountIsRefused()
     QCOMPARE(ShellFixture::signIn("GREEDY", "pw"), LogonCommand::Outcome::WrongPassword);
     ShellFixture::addUser("FAIR", PasswordHash::make("pw"), " SU", " SU");
     QCOMPARE(ShellFixture::signIn("FAIR", "pw"), LogonCommand::Outcome::SignedIn);
+}
+
+// A server that refuses the password libpq found: the cashier types it once, the logon goes on
+// (its day backup too), and the next start finds it in the keyring without asking. Cancelled,
+// the logon screen stays.
+void TestLogon::serverPasswordIsAskedAndKept()
+{
+    if (TestBackend::serverAddress().isEmpty())
+        QSKIP("No PostgreSQL server was started for the tests");
+    ShellFixture fixture;
+    QHash<QString, QString> keyring;
+    const auto startProgram = [&keyring] {
+        ServerPasswords::install([&keyring](const QString &entry) {
+            return std::make_unique<EntryStore>(keyring, entry);
+        });
+    };
+    const QString uri = TestBackend::newDatabase();
+    {
+        QSqlDatabase db = DataFile::openExisting(uri, DataFile::Access::ReadOnly);
+        Sql::exec(
+            db,
+            "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+            "'orvan_till') THEN CREATE ROLE orvan_till LOGIN PASSWORD 'till'; END IF; END $$");
+        Sql::exec(db, "ALTER SCHEMA public OWNER TO orvan_till");
+        DataFile::close(db);
+    }
+    QUrl till(uri);
+    till.setUserName("orvan_till");
+    const QByteArray superuser = qgetenv("PGPASSWORD"); // not the till's
+    qputenv("PGPASSWORD", "till");
+    CompanyOpening::createDataFile(till.toString(), false);
+    qputenv("PGPASSWORD", superuser);
+    {
+        CompanyDirectory directory(ReadIniValue("SYSTEM", "SYSPATH"));
+        directory.setDataFile(directory.findByName("Demo Restaurant")->rowId, till.toString());
+    }
+    const QString entry = ServerPasswords::entryOf(ServerDatabase::parse(till.toString()));
+
+    startProgram();
+    Dialogs::queueAnswer(QStringLiteral("till"));
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.first().kind, Dialogs::Kind::Input);
+    QVERIFY2(calls.first().text.contains("refused the user orvan_till"),
+             qPrintable(calls.first().text));
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.last().text, created);
+    QCOMPARE(keyring.value(entry), QStringLiteral("till"));
+    QCOMPARE(DataFileBackup(till.toString()).copies().size(), 1); // pg_dump got it too
+
+    ShellFixture::resetAppState();
+    startProgram();
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::SignedIn);
+    QCOMPARE(Dialogs::takeCalls().size(), 0);
+
+    ShellFixture::resetAppState();
+    keyring.insert(entry, QStringLiteral("stale"));
+    startProgram();
+    Dialogs::queueAnswer(false); // Cancel
+    QCOMPARE(ShellFixture::signIn("ORVAN", "WIBDO"), LogonCommand::Outcome::Stay);
+    calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().kind, Dialogs::Kind::Input);
+    QVERIFY(!AppState::instance().DataConnection.isValid());
+    QVERIFY(!fixture.endedWith);
+    ServerDatabase::setPasswordLookup({});
 }
 
 QTEST_MAIN(TestLogon)

@@ -62,6 +62,11 @@ QProcessEnvironment environmentFor(const ServerDatabase::Address &address)
                 environment.insert(variable, option.section(u'=', 1));
         }
     }
+    // A password kept in the keyring reaches them as libpq's own variable, which only this
+    // user's processes can read.
+    const QString password = ServerDatabase::keptPassword(address);
+    if (!password.isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), password);
     return environment;
 }
 

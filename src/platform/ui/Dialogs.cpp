@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QQueue>
@@ -143,9 +144,12 @@ QString input(const QString &prompt, const QString &title, const QString &defaul
     return inputOrCancel(prompt, title, defaultText).value_or(QString());
 }
 
-std::optional<QString> inputOrCancel(const QString &prompt,
-                                     const QString &title,
-                                     const QString &defaultText)
+namespace {
+
+std::optional<QString> askText(const QString &prompt,
+                               const QString &title,
+                               const QString &defaultText,
+                               QLineEdit::EchoMode echo)
 {
     const QString shownTitle = titleOrProgramName(title);
     if (script().active) {
@@ -157,6 +161,7 @@ std::optional<QString> inputOrCancel(const QString &prompt,
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(shownTitle);
     dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(echo);
     dialog.setTextValue(defaultText);
     // Styled (a skin's taller buttons count) and laid out before it is shown, so that the
     // window manager gets its whole height.
@@ -169,6 +174,20 @@ std::optional<QString> inputOrCancel(const QString &prompt,
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+} // namespace
+
+std::optional<QString> inputOrCancel(const QString &prompt,
+                                     const QString &title,
+                                     const QString &defaultText)
+{
+    return askText(prompt, title, defaultText, QLineEdit::Normal);
+}
+
+std::optional<QString> password(const QString &prompt, const QString &title)
+{
+    return askText(prompt, title, QString(), QLineEdit::Password);
 }
 
 QString openFile(const QString &title, const QString &filter, const QString &fileName, bool allowNew)

@@ -42,6 +42,9 @@ std::optional<QString> inputOrCancel(const QString &prompt,
                                      const QString &title = QString(),
                                      const QString &defaultText = QString());
 
+// A password typed into a masked box; nothing when cancelled. Scripted as inputOrCancel.
+std::optional<QString> password(const QString &prompt, const QString &title = QString());
+
 // The chosen file's full path; the empty text when cancelled. Names of files that do not exist
 // yet are accepted when allowNew is set.
 QString openFile(const QString &title,

@@ -6,13 +6,12 @@
 namespace {
 
 const QString service = QStringLiteral("Orvan");
-const QString key = QStringLiteral("saved logon password");
 
 template<typename Job>
-Job *newJob()
+Job *newJob(const QString &entry)
 {
     auto *job = new Job(service);
-    job->setKey(key);
+    job->setKey(entry);
     job->setAutoDelete(true);
     job->setInsecureFallback(false); // never a clear-text file as a "keyring"
     return job;
@@ -22,7 +21,7 @@ Job *newJob()
 
 void KeyringPasswordStore::load(std::function<void(const QString &)> done)
 {
-    auto *job = newJob<QKeychain::ReadPasswordJob>();
+    auto *job = newJob<QKeychain::ReadPasswordJob>(m_entry);
     // A guard object lives until the answer or the timeout, whichever comes first; the other
     // one then finds nothing to call.
     auto *guard = new QObject;
@@ -37,12 +36,12 @@ void KeyringPasswordStore::load(std::function<void(const QString &)> done)
 
 void KeyringPasswordStore::save(const QString &password)
 {
-    auto *job = newJob<QKeychain::WritePasswordJob>();
+    auto *job = newJob<QKeychain::WritePasswordJob>(m_entry);
     job->setTextData(password);
     job->start();
 }
 
 void KeyringPasswordStore::forget()
 {
-    newJob<QKeychain::DeletePasswordJob>()->start();
+    newJob<QKeychain::DeletePasswordJob>(m_entry)->start();
 }

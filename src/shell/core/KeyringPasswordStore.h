@@ -10,7 +10,15 @@ class KeyringPasswordStore : public PasswordStore
 public:
     static constexpr int TimeoutMs = 3000;
 
+    // The logon's saved password unless another entry (a server's) is named.
+    explicit KeyringPasswordStore(QString entry = QStringLiteral("saved logon password"))
+        : m_entry(std::move(entry))
+    {}
+
     void load(std::function<void(const QString &)> done) override;
     void save(const QString &password) override;
     void forget() override;
+
+private:
+    QString m_entry;
 };

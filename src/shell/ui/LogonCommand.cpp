@@ -13,6 +13,8 @@
 #include "OpeningAdvice.h"
 #include "PasswordStore.h"
 #include "RetryWhileLocked.h"
+#include "ServerErrors.h"
+#include "ServerPasswords.h"
 #include "Settings.h"
 #include "UserKeys.h"
 #include "UserStore.h"
@@ -71,9 +73,28 @@ LogonCommand::Outcome LogonCommand::openCompany(const LogonRequest &request,
         RecoverDataFile(*m_directory, opened);
         return Outcome::Stay;
     case OpenCompanyResult::Status::Failed:
+        if (opened.error.number() == ServerErrors::NoPassword) {
+            if (!askServerPassword(opened))
+                return Outcome::Stay;
+            return openCompany(request, opened);
+        }
         break;
     }
     return fail(opened.error);
+}
+
+bool LogonCommand::askServerPassword(const OpenCompanyResult &opened)
+{
+    const ServerDatabase::Address address = ServerDatabase::parse(opened.details.dataFile);
+    const std::optional<QString> typed = Dialogs::password(
+        QStringLiteral("The server %1 refused the user %2: the password is missing or wrong.\n\n"
+                       "Password of %2 (kept in this computer's keyring):")
+            .arg(address.display(), address.user),
+        QStringLiteral("Server Password"));
+    if (!typed || typed->isEmpty())
+        return false;
+    ServerPasswords::keep(address, *typed);
+    return true;
 }
 
 LogonCommand::Outcome LogonCommand::checkUser(const LogonRequest &request, OpenCompanyResult &opened)

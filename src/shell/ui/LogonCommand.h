@@ -51,6 +51,9 @@ public:
 
 private:
     Outcome openCompany(const LogonRequest &request, OpenCompanyResult &opened);
+    // A server that wants a password libpq found nowhere: the cashier may type it, and it is
+    // kept in the keyring for this counter's next logons. False when cancelled.
+    static bool askServerPassword(const OpenCompanyResult &opened);
     Outcome checkUser(const LogonRequest &request, OpenCompanyResult &opened);
     static std::optional<UserRow> findUser(const LogonRequest &request,
                                            const QSqlDatabase &connection);

@@ -40,6 +40,12 @@ QString nextConnectionName()
     return QStringLiteral("orvan-server-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+bool isPasswordRefusal(const QString &serverText)
+{
+    return serverText.contains(QLatin1String("no password supplied"))
+           || serverText.contains(QLatin1String("authentication failed"));
+}
+
 [[noreturn]] void refuse(int number, const QString &text, const QString &uri)
 {
     throw DbError(number, text, uri);
@@ -136,16 +142,20 @@ void setPasswordLookup(PasswordLookup lookup)
     passwordLookup() = std::move(lookup);
 }
 
+QString keptPassword(const Address &address)
+{
+    return passwordLookup() ? passwordLookup()(address) : QString();
+}
+
 QString explainConnectionFailure(const Address &address, const QString &serverText)
 {
     const QString text = serverText.trimmed();
     const QString server = address.display();
-    if (text.contains(QLatin1String("password authentication failed"))
-        || text.contains(QLatin1String("no password supplied"))
-        || text.contains(QLatin1String("authentication failed")))
+    if (isPasswordRefusal(text))
         return QStringLiteral("The server %1 refused the user %2: the password is missing or "
                               "wrong. Put it in ~/.pgpass on this counter "
-                              "(host:port:database:user:password, readable by you alone).")
+                              "(host:port:database:user:password, readable by you alone) or let "
+                              "the logon keep it in the keyring.")
             .arg(server, address.user);
     if (text.contains(QLatin1String("does not exist")) && text.contains(QLatin1String("database")))
         return QStringLiteral("The server %1 has no database \"%2\". Create it there (createdb "
@@ -170,7 +180,9 @@ DbError connectionFailure(const Address &address, const QString &serverText)
                          || serverText.contains(QLatin1String("password"))
                          || serverText.contains(QLatin1String("does not exist"))
                          || serverText.contains(QLatin1String("pg_hba"));
-    return DbError(refused ? ServerErrors::Refused : ServerErrors::CannotReach,
+    return DbError(isPasswordRefusal(serverText) ? ServerErrors::NoPassword
+                   : refused                     ? ServerErrors::Refused
+                                                 : ServerErrors::CannotReach,
                    explainConnectionFailure(address, serverText),
                    address.uri());
 }
@@ -192,8 +204,7 @@ QSqlDatabase open(const QString &uri, bool forWriting)
     db.setDatabaseName(address.database);
     db.setUserName(address.user);
     db.setConnectOptions(address.options);
-    if (passwordLookup())
-        db.setPassword(passwordLookup()(address));
+    db.setPassword(keptPassword(address));
     if (!db.open()) {
         const QString text = db.lastError().databaseText().isEmpty()
                                  ? db.lastError().driverText()

@@ -38,6 +38,9 @@ Address parse(const QString &uri);
 // there is none. Set once by the program; the storage library knows no keyring.
 using PasswordLookup = std::function<QString(const Address &)>;
 void setPasswordLookup(PasswordLookup lookup);
+// What that lookup answers for address; empty without one. For pg_dump and pg_restore, which
+// find libpq's places themselves but not the keyring.
+QString keptPassword(const Address &address);
 
 // Opens a connection; for writing, also checks that the user may write every table there is.
 QSqlDatabase open(const QString &uri, bool forWriting);

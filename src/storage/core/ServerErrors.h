@@ -17,5 +17,6 @@ constexpr int Archive = 20710;     // pg_dump or pg_restore is missing, failed o
 constexpr int NotCurrent = 20711;  // a data file to copy is of another version than the program
 constexpr int BadValue = 20712;    // a value of a data file that the server's column cannot hold
 constexpr int CopyDiffers = 20713; // a copy's rows or amounts differ from the data file's
+constexpr int NoPassword = 20714;  // the server wants a password it was not given, or refused it
 
 } // namespace ServerErrors

@@ -172,23 +172,27 @@ Timing sqliteTiming(const QString &path, const QString &sql, int repeat)
     return {median(wall), median(cpu)};
 }
 
-// psql's own timer over the same query, repeated, its rows written as CSV to nowhere.
+// psql running the same query repeat times, its rows written as CSV to nowhere, by the wall
+// clock of the whole program less that of psql running as many empty queries (its start and
+// connection): the time to get the rows and write them out, as ours is. psql's own \timing
+// would leave its writing out.
 Timing psqlTiming(const QString &uri, const QString &sql, int repeat)
 {
-    QString script = QStringLiteral("\\pset format csv\n\\o /dev/null\n\\timing on\n");
-    for (int i = 0; i < repeat; ++i)
-        script += sql + QStringLiteral(";\n");
-    QProcess psql;
-    psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), uri});
-    psql.write(script.toUtf8());
-    psql.closeWriteChannel();
-    psql.waitForFinished(-1);
-    const QString output = QString::fromUtf8(psql.readAllStandardOutput());
-    QList<double> wall;
-    static const QRegularExpression runTime(QStringLiteral("Time: ([0-9.]+) ms"));
-    for (auto match = runTime.globalMatch(output); match.hasNext();)
-        wall.append(match.next().captured(1).toDouble());
-    return {median(wall), median(wall)};
+    const auto run = [&uri, repeat](const QString &query) {
+        QString script = QStringLiteral("\\pset format csv\n\\o /dev/null\n");
+        for (int i = 0; i < repeat; ++i)
+            script += query + QStringLiteral(";\n");
+        QProcess psql;
+        QElapsedTimer timer;
+        timer.start();
+        psql.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-q"), uri});
+        psql.write(script.toUtf8());
+        psql.closeWriteChannel();
+        psql.waitForFinished(-1);
+        return timer.nsecsElapsed() / 1e6;
+    };
+    const double each = (run(sql) - run(QStringLiteral("SELECT 1"))) / repeat;
+    return {each, each};
 }
 
 } // namespace

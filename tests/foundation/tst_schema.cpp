@@ -12,7 +12,7 @@ class TestSchema : public QObject
     Q_OBJECT
 private slots:
     void newFileHasEverything();
-    void newFileIsAsVersion4MadeIt();
+    void newFileIsAsVersion5MadeIt();
     void olderFileGetsWhatIsMissingAndKeepsData();
     void fileOfTheVersionBeforeComesUpToANewOne();
     void views();
@@ -20,6 +20,7 @@ private slots:
 private:
     static QStringList objects(const QSqlDatabase &db, const QString &type);
     static QStringList catalogue(const QSqlDatabase &db);
+    static QString testScript(const QString &name);
     static QString versionFourScript();
 };
 
@@ -76,12 +77,17 @@ QStringList TestSchema::catalogue(const QSqlDatabase &db)
     return lines;
 }
 
-QString TestSchema::versionFourScript()
+QString TestSchema::testScript(const QString &name)
 {
-    QFile script(QStringLiteral(ORVAN_FOUNDATION_TEST_DATA "/company-v4.sql"));
+    QFile script(QStringLiteral(ORVAN_FOUNDATION_TEST_DATA "/") + name);
     if (!script.open(QIODevice::ReadOnly))
         qFatal("The test's data is missing: %s", qPrintable(script.fileName()));
     return QString::fromUtf8(script.readAll());
+}
+
+QString TestSchema::versionFourScript()
+{
+    return testScript("company-v4.sql");
 }
 
 void TestSchema::newFileHasEverything()
@@ -89,22 +95,10 @@ void TestSchema::newFileHasEverything()
     TestFolder folder;
     QSqlDatabase db = DataFile::openExisting(folder.createDataFile("new.db"));
     QCOMPARE(objects(db, "table"),
-             QStringList({"bill",
-                          "bill1",
-                          "billhead",
-                          "customer",
-                          "delbill",
-                          "dname",
-                          "doccounter",
-                          "invoiceprintrep",
-                          "itmgrp",
-                          "itmmast",
-                          "ledgrabatch",
-                          "modibill",
-                          "rcpt",
-                          "rcpt1",
-                          "tabmast",
-                          "tmpledgra"}));
+             QStringList({"bill",  "bill1",      "billhead",        "customer",    "delbill",
+                          "dname", "doccounter", "invoiceprintrep", "itmgrp",      "itmmast",
+                          "kot",   "kotline",    "kotsent",         "ledgrabatch", "modibill",
+                          "rcpt",  "rcpt1",      "station",         "tabmast",     "tmpledgra"}));
     QCOMPARE(objects(db, "view"), QStringList({"pendingbills", "vwbill", "vwmodibill"}));
     for (const char *index : {"idx_bill_billno",
                               "idx_bill_bdate",
@@ -116,6 +110,7 @@ void TestSchema::newFileHasEverything()
     QCOMPARE(Sql::scalar(db, "PRAGMA user_version").toInt(), Schema::CompanyVersion);
     QCOMPARE(Sql::scalar(db, "SELECT count(*) FROM customer WHERE cucode = 0").toInt(), 1);
     QCOMPARE(Sql::scalar(db, "SELECT Counter FROM DocCounter WHERE DocType = 'RECEIPT'").toInt(), 0);
+    QCOMPARE(Sql::scalar(db, "SELECT Counter FROM DocCounter WHERE DocType = 'KOT'").toInt(), 0);
     QCOMPARE(Sql::scalar(db, "SELECT count(*) FROM dname").toInt(), 7);
     // Day numbers run from Sunday = 1, as the day-wise reports join them.
     QCOMPARE(Sql::scalar(db, "SELECT dname FROM dname WHERE dday = strftime('%w', '2026-12-13') + 1")
@@ -126,13 +121,14 @@ void TestSchema::newFileHasEverything()
     DataFile::close(db);
 }
 
-// A file made now is the file version 4 made from its script: every table, column, type,
-// default, key and index.
-void TestSchema::newFileIsAsVersion4MadeIt()
+// A file made now is the file version 4 made from its script with what version 5 added: every
+// table, column, type, default, key and index.
+void TestSchema::newFileIsAsVersion5MadeIt()
 {
     TestFolder folder;
-    QSqlDatabase before = DataFile::openOrCreate(folder.filePath("v4.db"));
+    QSqlDatabase before = DataFile::openOrCreate(folder.filePath("v5.db"));
     Sql::execScript(before, versionFourScript());
+    Sql::execScript(before, testScript("company-v5.sql"));
     QSqlDatabase now = DataFile::openExisting(folder.createDataFile("new.db"));
     QCOMPARE(catalogue(now), catalogue(before));
     DataFile::close(before);

@@ -108,7 +108,13 @@ QString companyFile(const TestFolder &folder, const QString &name, bool withUser
         "('2024-03-05', '', 'Dr', 'Frühstück ₹'), ('2024-03-05', 123456789.1234, 'Cr', 'x');"
         "INSERT INTO bill1 (tabno, item, qty, rate, KOTNo) VALUES (2, 3, 1.5, 220, 'K1');"
         "INSERT INTO LedgraBatch (datefrom, dateto, recno, vouch_no, vouchno, lines, posted) "
-        "VALUES ('2024-03-01', '2024-03-31', 1, 'SV1', 1, 5, 1)");
+        "VALUES ('2024-03-01', '2024-03-31', 1, 'SV1', 1, 5, 1);"
+        "INSERT INTO station (scode, sname, printer, paper) VALUES (1, 'Kitchen', "
+        "'kitchen:9100', 80);"
+        "INSERT INTO kot (kotno, tabno, tname, station, persons, cashier, kdate, ktime, status, "
+        "error) VALUES (1, 2, 'T2', 1, 3, 'ORVAN', '2024-03-05', '19:40:00', 0, 'no answer');"
+        "INSERT INTO kotline (kotid, item, iname, qty, void) VALUES (1, 3, 'Dosa', 1.5, 0);"
+        "INSERT INTO kotsent (tabno, line, item, qty) VALUES (2, 1, 3, 1.5)");
     Sql::exec(db,
               "INSERT INTO customer (cucode, cuname, discperc) VALUES (9, ?, 2.5)",
               {QString("🍛").repeated(50)});

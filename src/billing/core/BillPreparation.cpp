@@ -118,6 +118,8 @@ BillPreparation::Outcome BillPreparation::prepareOnce(const BillRequest &request
     if (!rows.isEmpty() && !store.add(header, lines, request.customerName))
         return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
     Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE tabno = ?"), {table});
+    // What the kitchen was told of this order ends with it: the table's next order starts anew.
+    Sql::exec(m_db, QStringLiteral("DELETE FROM kotsent WHERE tabno = ?"), {table});
     Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {table});
     transaction.commit();
 

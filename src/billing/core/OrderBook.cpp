@@ -289,6 +289,10 @@ OrderBook::OrderState OrderBook::moveOrder(const OrderEdit &edit, qint64 toTable
         Sql::exec(m_db,
                   QStringLiteral("UPDATE bill1 SET tabno = ? WHERE tabno = ?"),
                   {toTable, from});
+        // The kitchen has cooked these lines already, whichever table they are on.
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE kotsent SET tabno = ? WHERE tabno = ?"),
+                  {toTable, from});
         Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {from});
         Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 1 WHERE tcode = ?"), {toTable});
     }

@@ -56,8 +56,52 @@ QList<TableDefinition> tables()
           C::money(QStringLiteral("rate"), 0),
           C::whole(QStringLiteral("stax"), 0),
           C::text(QStringLiteral("unit"), 10)}},
+        // station: where the group's items are cooked and their tickets printed; 0 for none.
         {QStringLiteral("itmgrp"),
-         {C::givenKey(QStringLiteral("gcode")), C::text(QStringLiteral("gname"), 50)}},
+         {C::givenKey(QStringLiteral("gcode")),
+          C::text(QStringLiteral("gname"), 50),
+          C::whole(QStringLiteral("station"), 0)}},
+        // The kitchen, the bar and the like, each with the printer its tickets go to (an
+        // address as PrinterAddress reads it) and its paper's width in millimetres (58 or 80).
+        {QStringLiteral("station"),
+         {C::givenKey(QStringLiteral("scode")),
+          C::text(QStringLiteral("sname"), 50),
+          C::text(QStringLiteral("printer"), 255),
+          C::whole(QStringLiteral("paper"), 80)}},
+        // A kitchen ticket, stored before it is sent: status 0 while it waits for its printer
+        // (error says why the last try failed), 1 once the printer took it. The table's name,
+        // the persons and the cashier as they were when it was made; reprint 1 for a copy.
+        {QStringLiteral("kot"),
+         {C::generatedKey(QStringLiteral("kotid")),
+          C::whole(QStringLiteral("kotno")),
+          C::whole(QStringLiteral("tabno")),
+          C::text(QStringLiteral("tname"), 10),
+          C::whole(QStringLiteral("station")),
+          C::whole(QStringLiteral("persons"), 0),
+          C::text(QStringLiteral("cashier"), 50),
+          C::date(QStringLiteral("kdate")),
+          C::time(QStringLiteral("ktime")),
+          C::whole(QStringLiteral("reprint"), 0),
+          C::whole(QStringLiteral("status"), 0),
+          C::whole(QStringLiteral("tries"), 0),
+          C::text(QStringLiteral("error"), 255)}},
+        // A ticket's lines: the quantity added, or taken back on a VOID line (void 1).
+        {QStringLiteral("kotline"),
+         {C::generatedKey(QStringLiteral("klid")),
+          C::whole(QStringLiteral("kotid")),
+          C::whole(QStringLiteral("item")),
+          C::text(QStringLiteral("iname"), 50),
+          C::money(QStringLiteral("qty"), 0),
+          C::whole(QStringLiteral("void"), 0)}},
+        // What the kitchen has been told of each line of a table's running order (line: the
+        // order line's bcode): the next ticket carries only the difference. It ends with the
+        // order: billing the table removes its rows, moving the order moves them.
+        {QStringLiteral("kotsent"),
+         {C::generatedKey(QStringLiteral("ksid")),
+          C::whole(QStringLiteral("tabno")),
+          C::whole(QStringLiteral("line")),
+          C::whole(QStringLiteral("item")),
+          C::money(QStringLiteral("qty"), 0)}},
         {QStringLiteral("customer"),
          {C::givenKey(QStringLiteral("cucode")),
           C::text(QStringLiteral("cuname"), 50),
@@ -189,6 +233,11 @@ QList<IndexDefinition> indexes()
               {"bdate", "billno", "btime", "persons", "tabno", "customer", "ref1"}),
         // Daily Sale with Modified Bills looks for the bills changed in a period.
         index("idx_modibill_ddate", "modibill", {"ddate"}),
+        // The counter looks for tickets waiting for their printer, and for a table's last.
+        index("idx_kot_status", "kot", {"status"}),
+        index("idx_kot_tabno", "kot", {"tabno", "station"}),
+        index("idx_kotline_kotid", "kotline", {"kotid"}),
+        index("idx_kotsent_tabno", "kotsent", {"tabno"}),
     };
 }
 
@@ -254,6 +303,9 @@ QList<RowDefinition> rows()
                                    {QStringLiteral("LedgraCode"), 0}}),
                               row("DocCounter",
                                   {{QStringLiteral("DocType"), QStringLiteral("RECEIPT")},
+                                   {QStringLiteral("Counter"), 0}}),
+                              row("DocCounter",
+                                  {{QStringLiteral("DocType"), QStringLiteral("KOT")},
                                    {QStringLiteral("Counter"), 0}})};
     // Day numbers run from Sunday = 1, as the day-wise reports join them.
     const QStringList days{QStringLiteral("Sunday"),
@@ -277,7 +329,8 @@ const SchemaDefinition &company()
 {
     // Version 4 keeps the amount charged in billhead: a file of an older version gets a row
     // there for every bill number it holds. Every file that old is a SQLite file, so the step
-    // is written in SQLite's SQL.
+    // is written in SQLite's SQL. Version 5 adds the kitchen's stations and tickets, which
+    // carry nothing over.
     static const SchemaDefinition definition{
         CompanyVersion,
         tables(),

@@ -69,8 +69,10 @@ QList<TableDefinition> tables()
           C::text(QStringLiteral("printer"), 255),
           C::whole(QStringLiteral("paper"), 80)}},
         // A kitchen ticket, stored before it is sent: status 0 while it waits for its printer
-        // (error says why the last try failed), 1 once the printer took it. The table's name,
-        // the persons and the cashier as they were when it was made; reprint 1 for a copy.
+        // (error says why the last try failed), 2 while a counter is sending it (since tried,
+        // UTC; a counter that stopped halfway leaves it to the others after a while), 1 once
+        // the printer took it. The table's name, the persons and the cashier as they were when
+        // it was made; reprint 1 for a copy.
         {QStringLiteral("kot"),
          {C::generatedKey(QStringLiteral("kotid")),
           C::whole(QStringLiteral("kotno")),
@@ -84,6 +86,7 @@ QList<TableDefinition> tables()
           C::whole(QStringLiteral("reprint"), 0),
           C::whole(QStringLiteral("status"), 0),
           C::whole(QStringLiteral("tries"), 0),
+          C::text(QStringLiteral("tried"), 20),
           C::text(QStringLiteral("error"), 255)}},
         // A ticket's lines: the quantity added, or taken back on a VOID line (void 1).
         {QStringLiteral("kotline"),
@@ -94,13 +97,15 @@ QList<TableDefinition> tables()
           C::money(QStringLiteral("qty"), 0),
           C::whole(QStringLiteral("void"), 0)}},
         // What the kitchen has been told of each line of a table's running order (line: the
-        // order line's bcode): the next ticket carries only the difference. It ends with the
+        // order line's bcode; station: the one that cooks it): the next ticket carries only the
+        // difference. It ends with the
         // order: billing the table removes its rows, moving the order moves them.
         {QStringLiteral("kotsent"),
          {C::generatedKey(QStringLiteral("ksid")),
           C::whole(QStringLiteral("tabno")),
           C::whole(QStringLiteral("line")),
           C::whole(QStringLiteral("item")),
+          C::whole(QStringLiteral("station")),
           C::money(QStringLiteral("qty"), 0)}},
         {QStringLiteral("customer"),
          {C::givenKey(QStringLiteral("cucode")),

@@ -23,6 +23,7 @@ CREATE TABLE kot (
     reprint INTEGER DEFAULT 0,
     status INTEGER DEFAULT 0,
     tries INTEGER DEFAULT 0,
+    tried VARCHAR(20),
     error VARCHAR(255)
 );
 CREATE INDEX idx_kot_status ON kot(status);
@@ -43,6 +44,7 @@ CREATE TABLE kotsent (
     tabno INTEGER,
     line INTEGER,
     item INTEGER,
+    station INTEGER,
     qty REAL DEFAULT 0
 );
 CREATE INDEX idx_kotsent_tabno ON kotsent(tabno);

@@ -3,6 +3,9 @@
 #include "Clock.h"
 #include "DataFile.h"
 #include "Dialogs.h"
+#include "EscPosDecoder.h"
+#include "KitchenBar.h"
+#include "KitchenSettings.h"
 #include "LineGrid.h"
 #include "OrderBook.h"
 #include "OrderLinesModel.h"
@@ -11,6 +14,7 @@
 #include "ScreenDriver.h"
 #include "Settings.h"
 #include "Sql.h"
+#include "TestPrinter.h"
 #include "TransactionEntryScreen.h"
 #include "TransactionFixture.h"
 
@@ -79,6 +83,7 @@ private slots:
     void billOnScreenWaitsForThePrintButton();
     void failedPrintSaysTheBillIsStored();
     void closingMidEditLosesOnlyThatEdit();
+    void kitchenTicketsFromThePanel();
 };
 
 void TestTransactionEntry::firstLineOpensTheTable()
@@ -639,6 +644,54 @@ void TestTransactionEntry::tablesOpenedElsewhereShowUp()
     QTRY_COMPARE_WITH_TIMEOUT(tables->rowCount(), 1, 5000);
     QCOMPARE(tables->index(0, 1).data().toString(), QStringLiteral("T2"));
     DataFile::close(other);
+}
+
+// F9 on the panel saves the order and stores its ticket; a kitchen printer that does not answer
+// never holds up the counter: the list and the panel say the ticket waits, and why, and Retry
+// sends it once the printer is back. Reprint Ticket prints the last one again as a copy; with
+// the switch on, Update sends what changed too.
+void TestTransactionEntry::kitchenTicketsFromThePanel()
+{
+    TransactionFixture fixture;
+    const QString nowhere = TestPrinter::closedAddress();
+    Sql::execScript(fixture.db,
+                    "INSERT INTO itmgrp (gcode, gname, station) VALUES (1, 'Food', 1);"
+                    "INSERT INTO station (scode, sname, printer, paper) VALUES (1, 'Kitchen', '"
+                        + nowhere + "', 80)");
+    fixture.reopenScreen();
+    fixture.openTable("T1");
+    OrderPanel *panel = fixture.screen->orderPanel();
+    QTest::keyClick(panel->findChild<QLineEdit *>("txtDiscPerc"), Qt::Key_F9);
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(fixture.count("SELECT count(*) FROM kot"), 1);
+    const auto kitchenColumn = [&fixture] {
+        return fixture.screen->tableList()->model()->index(0, 2).data().toString();
+    };
+    QCOMPARE(kitchenColumn(), QString("1 waiting"));
+    fixture.openTable("T1");
+    auto *bar = panel->findChild<KitchenBar *>();
+    QVERIFY(bar->isVisible());
+    const QString reason = "KOT 1 has not printed yet. Kitchen: Printer " + nowhere;
+    QTRY_VERIFY_WITH_TIMEOUT(bar->text().startsWith(reason), 10000);
+    QCOMPARE(kitchenColumn(), QString("1 waiting"));
+
+    TestPrinter kitchen;
+    Sql::exec(fixture.db, "UPDATE station SET printer = ?", {kitchen.address()});
+    QTest::mouseClick(bar->findChild<QPushButton *>("cmdKitchenRetry"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), 10000);
+    QCOMPARE(kitchenColumn(), QString());
+    QVERIFY(EscPosDecoder::decode(kitchen.received()).texts().contains("1 x Paneer Tikka"));
+
+    QTest::mouseClick(panel->findChild<QPushButton *>("cmdReprintKot"), Qt::LeftButton);
+    QTRY_VERIFY(
+        EscPosDecoder::decode(kitchen.received()).texts().contains(QString(17, ' ') + "REPRINT"));
+
+    KitchenSettings::setSendOnUpdate(true);
+    Sql::exec(fixture.db, "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (1, 2, 2, 100)");
+    panel->refresh();
+    QTest::mouseClick(panel->findChild<QPushButton *>("BtnEnh3"), Qt::LeftButton);
+    QTRY_VERIFY(EscPosDecoder::decode(kitchen.received()).texts().contains("2 x Naan"));
+    KitchenSettings::setSendOnUpdate(false);
 }
 
 QTEST_MAIN(TestTransactionEntry)

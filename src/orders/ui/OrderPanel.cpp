@@ -118,6 +118,7 @@ bool OrderPanel::openTable(qint64 tableCode, const QString &tableName)
     });
     if (!read || !hasOrder)
         return false;
+    refreshKitchen();
     show();
     findChild<QPushButton *>(QStringLiteral("BtnEnh1"))->setFocus();
     return true;
@@ -154,6 +155,7 @@ void OrderPanel::refresh()
         m_shown = order;
         m_lines->refreshLines(order.lines, order.facts());
     });
+    refreshKitchen();
 }
 
 OrderEdit OrderPanel::currentEdit() const

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QSqlDatabase>
 
+class KitchenBar;
 class LineGrid;
 class OrderLinesModel;
 class QCheckBox;
@@ -17,7 +18,8 @@ struct BillBoxes;
 
 // The order panel of Transaction Entries: the open table's lines in the line grid (the view of
 // an OrderLinesModel), the bill's header fields, the running figures, and the commands Update,
-// Delete, Prepare Bill, Change Table, Ref frm Stayra and Close.
+// Delete, Prepare Bill, Change Table, Ref frm Stayra, Close, Send to Kitchen and Reprint Ticket,
+// and the table's kitchen tickets that have not printed yet.
 //
 // It works on what is stored: the lines shown are the table's stored lines with the cashier's
 // changes on top, read again whenever the table's lines change in this program (refresh()), and
@@ -50,11 +52,20 @@ public:
     void prepareBill();
     void startTableChange();
     void lookUpGuest();
+    // Saves the cashier's changes, as Update does, and makes the tickets of what changed since
+    // the table's last ticket, one per station; they are stored before anything is sent.
+    void sendToKitchen();
+    // The table's last ticket for a station, again, marked as a copy.
+    void reprintTicket();
+    // The table's tickets not printed yet, read again.
+    void refreshKitchen();
 
 signals:
     // The running orders changed: the screen re-reads its lines and its list of tables.
     void ordersChanged();
     void panelClosed();
+    // New tickets wait to be sent.
+    void kitchenTicketsMade();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -83,6 +94,8 @@ private:
     OrderEdit currentEdit() const;
     BillBoxes billBoxes() const;
     bool personsAreValid();
+    // False when the tickets could not be made (the cashier was told why).
+    bool makeTickets(bool sayWhenNothingChanged);
     void orderChangedElsewhere(OrderBook::OrderState state, const QString &whatHappened);
     QWidget *fieldWidget(int field) const;
 
@@ -112,4 +125,5 @@ private:
     QLineEdit *m_addAmount = nullptr;
     QLineEdit *m_total = nullptr;
     QComboBox *m_newTable = nullptr;
+    KitchenBar *m_kitchenBar = nullptr;
 };

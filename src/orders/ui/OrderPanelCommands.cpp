@@ -7,6 +7,7 @@
 #include "BillRequestCheck.h"
 #include "Command.h"
 #include "Dialogs.h"
+#include "KitchenSettings.h"
 #include "LineGrid.h"
 #include "Numbers.h"
 #include "OrderRanges.h"
@@ -69,6 +70,8 @@ void OrderPanel::updateLines()
         orderChangedElsewhere(state, QStringLiteral("Nothing was saved."));
         return;
     }
+    if (KitchenSettings::sendOnUpdate())
+        makeTickets(false);
     emit ordersChanged();
     closePanel();
 }

@@ -2,6 +2,7 @@
 // enough for what it shows, in a scrolling area so that a small or tiled window cuts nothing.
 #include "OrderPanel.h"
 
+#include "KitchenBar.h"
 #include "LineGrid.h"
 #include "OrderLinesModel.h"
 
@@ -34,6 +35,9 @@ QWidget *OrderPanel::buildContent()
     m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 6);
     column->addWidget(m_grid, 1);
     column->addLayout(buildFigures(content));
+    m_kitchenBar = new KitchenBar(content);
+    connect(m_kitchenBar, &KitchenBar::retryRequested, this, &OrderPanel::kitchenTicketsMade);
+    column->addWidget(m_kitchenBar);
     column->addLayout(buildCommands(content));
     // Keying a bill goes persons, bill number, date, then the lines, then the rest.
     QWidget::setTabOrder(m_date, m_grid);
@@ -151,7 +155,7 @@ QGridLayout *OrderPanel::buildCommands(QWidget *content)
         connect(button, &QPushButton::clicked, this, run);
         return button;
     };
-    // Two rows of three, so that no caption is cut in a narrow window.
+    // Rows of three, so that no caption is cut in a narrow window.
     command(QStringLiteral("BtnEnh3"), QStringLiteral("Update"), 0, &OrderPanel::updateLines);
     command(QStringLiteral("BtnEnh4"), QStringLiteral("Delete"), 1, &OrderPanel::deleteLine);
     command(QStringLiteral("BtnEnh2"), QStringLiteral("Prepare Bill"), 2, &OrderPanel::prepareBill);
@@ -165,10 +169,21 @@ QGridLayout *OrderPanel::buildCommands(QWidget *content)
             &OrderPanel::lookUpGuest);
     command(QStringLiteral("BtnEnh1"), QStringLiteral("Close"), 5, &OrderPanel::closePanel)
         ->setToolTip(QStringLiteral("Close Form"));
+    command(QStringLiteral("cmdKitchen"),
+            QStringLiteral("Send to Kitchen (F9)"),
+            6,
+            &OrderPanel::sendToKitchen)
+        ->setToolTip(QStringLiteral("Saves the order and sends what changed since the table's "
+                                    "last ticket to each station's printer"));
+    command(QStringLiteral("cmdReprintKot"),
+            QStringLiteral("Reprint Ticket"),
+            7,
+            &OrderPanel::reprintTicket)
+        ->setToolTip(QStringLiteral("Prints the table's last kitchen ticket again"));
     m_newTable = new QComboBox(content);
     m_newTable->setObjectName(QStringLiteral("cmbNewTable"));
     m_newTable->hide();
     m_newTable->installEventFilter(this);
-    commands->addWidget(m_newTable, 2, 0, 1, 3);
+    commands->addWidget(m_newTable, 3, 0, 1, 3);
     return commands;
 }

@@ -1,6 +1,7 @@
 #include "TransactionEntryScreen.h"
 
 #include "ChangeWatch.h"
+#include "KitchenQueue.h"
 
 #include "Clock.h"
 #include "Command.h"
@@ -89,6 +90,16 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
         focusCommand(QStringLiteral("cmdAdd"));
     });
 
+    // The tickets the panel makes go to the kitchen from here, off the counter's thread; each
+    // round's outcome shows in the table list and on the panel.
+    m_kitchen = new KitchenQueue(Sql::filePath(db), PrinterTimeouts(), this);
+    connect(m_panel, &OrderPanel::kitchenTicketsMade, m_kitchen, &KitchenQueue::sendWaiting);
+    connect(m_kitchen, &KitchenQueue::roundDone, this, [this] {
+        requeryTables();
+        m_panel->refreshKitchen();
+    });
+    m_kitchen->sendWaiting(); // tickets left waiting by an earlier run
+
     // Tables opened, billed or moved at other counters show up here by themselves.
     connect(new ChangeWatch(db, ChangeWatch::DefaultIntervalMs, this),
             &ChangeWatch::changed,
@@ -137,7 +148,7 @@ void TransactionEntryScreen::buildTableList()
     m_tables->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tables->verticalHeader()->hide();
     m_tables->horizontalHeader()->setStretchLastSection(true);
-    m_tables->setMaximumWidth(160);
+    m_tables->setMaximumWidth(200);
     EnterAsTab::setEnterKeyExempt(m_tables);
     m_tables->installEventFilter(this);
     connect(m_tables, &QTableView::doubleClicked, this, &TransactionEntryScreen::openSelectedTable);
@@ -149,12 +160,18 @@ void TransactionEntryScreen::buildTableList()
 void TransactionEntryScreen::requeryTables()
 {
     const int row = m_tables->currentIndex().row();
+    // Beside each table, its kitchen tickets that have not printed yet.
     m_occupied->setQuery(QStringLiteral(
-                             "SELECT tcode, tno FROM tabmast WHERE flag = 1 ORDER BY tno"),
+                             "SELECT tcode, tno, CASE WHEN w.n > 0 THEN CAST(w.n AS VARCHAR(10)) "
+                             "|| ' waiting' ELSE '' END FROM tabmast "
+                             "LEFT JOIN (SELECT tabno, count(*) AS n FROM kot WHERE status <> 1 "
+                             "GROUP BY tabno) w ON w.tabno = tabmast.tcode WHERE flag = 1 ORDER "
+                             "BY tno"),
                          m_db);
     if (m_occupied->lastError().isValid())
         Command::showFailure(DbError::fromSql(m_occupied->lastError(), Sql::filePath(m_db)));
     m_occupied->setHeaderData(1, Qt::Horizontal, QStringLiteral("Table"));
+    m_occupied->setHeaderData(2, Qt::Horizontal, QStringLiteral("Kitchen"));
     m_tables->setColumnHidden(0, true);
     if (m_occupied->rowCount() > 0)
         m_tables->setCurrentIndex(m_occupied->index(qBound(0, row, m_occupied->rowCount() - 1), 1));
@@ -351,6 +368,10 @@ bool TransactionEntryScreen::screenKey(QKeyEvent *event)
     if (event->key() == Qt::Key_F10) {
         if (!ExternalPrograms::showCalculator())
             Dialogs::message(QStringLiteral("No calculator program was found on this computer."));
+        return true;
+    }
+    if (event->key() == Qt::Key_F9 && m_panel->isOpen() && isBrowsing()) {
+        m_panel->sendToKitchen();
         return true;
     }
     if (event->key() == Qt::Key_B && ctrlAlone && isBrowsing()) {

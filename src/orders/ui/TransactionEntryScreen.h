@@ -2,13 +2,15 @@
 
 #include "RecordEditor.h"
 
+class KitchenQueue;
 class OrderPanel;
 class QSqlQueryModel;
 class QTableView;
 
 // Transaction Entries (frmTrans), where the cashier keeps the running order of every table all
 // evening: a line editor over the order lines (bill1) on the shared record editor, the list of
-// occupied tables (DataGrid2), and the order panel that opens on a table of that list.
+// occupied tables (DataGrid2) with their kitchen tickets not printed yet, and the order panel
+// that opens on a table of that list (F9 sends its changes to the kitchen).
 class TransactionEntryScreen : public RecordEditor
 {
     Q_OBJECT
@@ -60,6 +62,7 @@ private:
     QSqlQueryModel *m_occupied = nullptr;
     QTableView *m_tables = nullptr;
     OrderPanel *m_panel = nullptr;
+    KitchenQueue *m_kitchen = nullptr;
     QComboBox *m_tableBox = nullptr;
     QComboBox *m_itemBox = nullptr;
     QString m_tableForNewLine;

@@ -147,7 +147,8 @@ void TransactionEntryScreen::buildTableList()
     m_tables->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tables->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tables->verticalHeader()->hide();
-    m_tables->horizontalHeader()->setStretchLastSection(true);
+    // The table and its kitchen note share the list's width: no scrolling sideways.
+    m_tables->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_tables->setMaximumWidth(200);
     EnterAsTab::setEnterKeyExempt(m_tables);
     m_tables->installEventFilter(this);

@@ -17,6 +17,19 @@ Money money(const QVariant &value)
     return Money::fromDouble(value.toDouble());
 }
 
+// Rows of line code, item, name, station and quantity.
+QList<OrderLineState> statesOf(QSqlQuery &query)
+{
+    QList<OrderLineState> lines;
+    while (query.next())
+        lines.append({query.value(0).toLongLong(),
+                      query.value(1).toLongLong(),
+                      query.value(2).toString(),
+                      query.value(3).toLongLong(),
+                      money(query.value(4))});
+    return lines;
+}
+
 // The running order, each line with the station its item's group sends it to (a station that
 // is no longer in the master counts as none).
 QList<OrderLineState> orderOf(const QSqlDatabase &db, qint64 tableCode)
@@ -30,14 +43,7 @@ QList<OrderLineState> orderOf(const QSqlDatabase &db, qint64 tableCode)
                                     "itmgrp.station = station.scode WHERE bill1.tabno = ? ORDER "
                                     "BY bill1.bcode"),
                                 {tableCode});
-    QList<OrderLineState> lines;
-    while (query.next())
-        lines.append({query.value(0).toLongLong(),
-                      query.value(1).toLongLong(),
-                      query.value(2).toString(),
-                      query.value(3).toLongLong(),
-                      money(query.value(4))});
-    return lines;
+    return statesOf(query);
 }
 
 QList<OrderLineState> toldOf(const QSqlDatabase &db, qint64 tableCode)
@@ -49,14 +55,7 @@ QList<OrderLineState> toldOf(const QSqlDatabase &db, qint64 tableCode)
                                                "kotsent.item = itmmast.icode WHERE "
                                                "kotsent.tabno = ? ORDER BY kotsent.ksid"),
                                 {tableCode});
-    QList<OrderLineState> lines;
-    while (query.next())
-        lines.append({query.value(0).toLongLong(),
-                      query.value(1).toLongLong(),
-                      query.value(2).toString(),
-                      query.value(3).toLongLong(),
-                      money(query.value(4))});
-    return lines;
+    return statesOf(query);
 }
 
 } // namespace

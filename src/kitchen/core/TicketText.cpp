@@ -1,6 +1,7 @@
 #include "TicketText.h"
 
 #include "EscPosEncoder.h"
+#include "Numbers.h"
 #include "ReceiptColumns.h"
 
 namespace TicketText {
@@ -12,12 +13,7 @@ int columnsFor(int paperMillimetres)
 
 QString quantity(const Money &quantity)
 {
-    QString text = quantity.format(3);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
+    return Numbers::leadingNumberText(quantity.format(3));
 }
 
 QByteArray escPos(const KitchenTicket &ticket)

@@ -169,7 +169,11 @@ void TestKitchenTickets::firstTicketThenOnlyChanges()
     QCOMPARE(linesOf(fixture.ticket(second[0])),
              QStringList({"2 x Paneer Tikka", "2 x Naan", "VOID 1 x Naan"}));
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE KOTNo = '2'"), 2);
-    QCOMPARE(TicketStore(fixture.db).waitingByTable().value(1), 2);
+    QCOMPARE(OrderBook(fixture.db).order(1).kotNo(), QString("2")); // the panel's KOT No.
+    Sql::exec(fixture.db, "INSERT INTO bill1 (tabno, item, qty, rate) VALUES (1, 1, 1, 300)");
+    fixture.send();
+    QCOMPARE(OrderBook(fixture.db).order(1).kotNo(), QString("2, 3"));
+    QCOMPARE(TicketStore(fixture.db).waitingByTable().value(1), 3);
 }
 
 // One order of food and drink: a ticket for each station, each on its own printer.

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A table's running order as stored: the table's own values and its lines (those whose item is
 // in the item master, in the order taken, each at the item's current master rate).
@@ -16,7 +17,17 @@ struct TableOrder
     QString openingTime; // "hh:mm AM"
     QList<OrderLine> lines;
 
-    QString kotNo() const { return lines.isEmpty() ? QString() : lines.constFirst().kotNo; }
+    // The KOT numbers the lines carry, each once in the order taken ("12, 15" when the order went
+    // to the kitchen in two tickets), within the 50 characters a bill keeps.
+    QString kotNo() const
+    {
+        QStringList numbers;
+        for (const OrderLine &line : lines) {
+            if (!line.kotNo.isEmpty() && !numbers.contains(line.kotNo))
+                numbers << line.kotNo;
+        }
+        return numbers.join(QStringLiteral(", ")).left(50);
+    }
     TableFacts facts() const { return {persons, addOnPercent, openingTime}; }
 };
 

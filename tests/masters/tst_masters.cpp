@@ -216,6 +216,7 @@ void TestMasters::mastersDiffer_data()
     QTest::addColumn<QString>("code");
     const QString cancelEdit = QStringLiteral("click:cmdPrevious click:cmdEdit click:cmdCancel");
     for (const QString &form : {QStringLiteral("frmItemGroup"),
+                                QStringLiteral("frmStation"),
                                 QStringLiteral("frmTabMast"),
                                 QStringLiteral("frmItemMast"),
                                 QStringLiteral("frmCustomer")}) {

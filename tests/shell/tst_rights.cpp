@@ -1,5 +1,7 @@
+#include "AppState.h"
 #include "FormRights.h"
 #include "MenuTable.h"
+#include "ScreenRights.h"
 
 #include <QPushButton>
 #include <QSet>
@@ -38,6 +40,10 @@ class TestRights : public QObject
 private slots:
     void codesFollowFromThePlaces_data();
     void codesFollowFromThePlaces();
+    void everyCodeOpensOneItem();
+    void laterItemsStandWhereTheyBelong();
+    void mayOpenScreen_data();
+    void mayOpenScreen();
     void menuRights_data();
     void menuRights();
     void unrestrictedItemsStayEnabled();
@@ -51,6 +57,9 @@ void TestRights::codesFollowFromThePlaces_data()
     QTest::addColumn<QString>("code");
     const QList<std::pair<const char *, const char *>> codes = {
         {"&Company Master", "00"},
+        {"Itm Group Master", "01"},
+        {"Station Master", "37"}, // added later amid the File items: a code of its own
+        {"Table Master", "02"},
         {"Customer Master", "04"},
         {"Transaction Entries", "06"},
         {"Receipt Entry", "08"},
@@ -85,6 +94,55 @@ void TestRights::codesFollowFromThePlaces()
     QCOMPARE(found->code, code);
 }
 
+void TestRights::everyCodeOpensOneItem()
+{
+    QSet<QString> seen;
+    for (const MenuEntry &entry : MenuTable::entries()) {
+        if (entry.code.isEmpty())
+            continue;
+        QVERIFY2(!seen.contains(entry.code), qPrintable(entry.code + u' ' + entry.caption));
+        seen << entry.code;
+    }
+}
+
+void TestRights::laterItemsStandWhereTheyBelong()
+{
+    QStringList file;
+    QString lastHouseKeeping;
+    for (const MenuEntry &entry : MenuTable::entries()) {
+        if (entry.menu == MenuEntry::Menu::File && !entry.isSeparator())
+            file << entry.caption;
+        if (entry.menu == MenuEntry::Menu::HouseKeeping)
+            lastHouseKeeping = entry.caption;
+    }
+    QCOMPARE(file.mid(0, 5),
+             QStringList({"&Company Master",
+                          "Itm Group Master",
+                          "Station Master",
+                          "Table Master",
+                          "Item Master"}));
+    QCOMPARE(lastHouseKeeping, QStringLiteral("&Backup Data File"));
+}
+
+void TestRights::mayOpenScreen_data()
+{
+    QTest::addColumn<QString>("moduleRights");
+    QTest::addColumn<bool>("mayOpen");
+    QTest::addRow("super user") << " SU" << true;
+    QTest::addRow("its own code") << " 01 37" << true;
+    QTest::addRow("the item group's code is not enough") << " 01 02" << false;
+}
+
+void TestRights::mayOpenScreen()
+{
+    QFETCH(QString, moduleRights);
+    AppState::instance().ModuleRights = moduleRights;
+    AppState::instance().UserRights = QStringLiteral(" 01");
+    QTEST(MayOpenScreen(QStringLiteral("frmStation")), "mayOpen");
+    AppState::instance().ModuleRights.clear();
+    AppState::instance().UserRights.clear();
+}
+
 void TestRights::menuRights_data()
 {
     QTest::addColumn<QString>("moduleRights");
@@ -100,6 +158,7 @@ void TestRights::menuRights_data()
     QTest::addRow("super user") << " SU" << allRestricted();
     QTest::addRow("SU without its blank") << "SU" << QSet<QString>{};
     QTest::addRow("empty") << "" << QSet<QString>{};
+    QTest::addRow("a later item's own code") << " 37" << QSet<QString>{"Station Master"};
     QTest::addRow("export items follow their codes")
         << " 16 17" << QSet<QString>{"Export to Ledgra", "Export to Tally"};
     QTest::addRow("separator codes enable nothing, not even across two of them")

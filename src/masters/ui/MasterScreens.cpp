@@ -1,6 +1,7 @@
 #include "MasterScreens.h"
 
 #include "AppState.h"
+#include "StationRules.h"
 
 namespace MasterScreens {
 namespace {
@@ -14,6 +15,15 @@ MasterField box(int index, const QString &column, const QString &label)
     return field;
 }
 
+MasterField list(const QString &column, const QString &label, const QString &name)
+{
+    MasterField field;
+    field.column = column;
+    field.label = label;
+    field.listName = name;
+    return field;
+}
+
 MasterDefinition itemGroup()
 {
     MasterDefinition screen;
@@ -23,7 +33,42 @@ MasterDefinition itemGroup()
     screen.options.codeColumn = QStringLiteral("gcode");
     screen.options.nameColumn = QStringLiteral("gname");
     screen.codeLabel = QStringLiteral("Group Code");
-    screen.fields = {box(1, QStringLiteral("gname"), QStringLiteral("Group Name"))};
+    // The kitchen station the group's items are sent to; the blank choice, 0, sends no ticket.
+    MasterField station = list(QStringLiteral("station"),
+                               QStringLiteral("Station"),
+                               QStringLiteral("cmbStation"));
+    station.listTable = QStringLiteral("station");
+    station.listValueColumn = QStringLiteral("scode");
+    station.listDisplayColumn = QStringLiteral("sname");
+    station.listNoneValue = 0;
+    screen.fields = {box(1, QStringLiteral("gname"), QStringLiteral("Group Name")), station};
+    return screen;
+}
+
+MasterDefinition station()
+{
+    MasterDefinition screen;
+    screen.formName = QStringLiteral("frmStation");
+    screen.caption = QStringLiteral("Station Master");
+    screen.table = QStringLiteral("station");
+    screen.options.codeColumn = QStringLiteral("scode");
+    screen.options.nameColumn = QStringLiteral("sname");
+    screen.codeLabel = QStringLiteral("Station Code");
+    MasterField printer = box(2, QStringLiteral("printer"), QStringLiteral("Printer"));
+    printer.check = [](const QVariant &value) {
+        return StationRules::printerRefusal(value.toString());
+    };
+    MasterField paper = box(3, QStringLiteral("paper"), QStringLiteral("Paper (mm)"));
+    paper.rightAligned = true;
+    paper.check = &StationRules::paperRefusal;
+    screen.fields = {box(1, QStringLiteral("sname"), QStringLiteral("Station Name")),
+                     printer,
+                     paper};
+    screen.usedBy = {{QStringLiteral("itmgrp"),
+                      QStringLiteral("station"),
+                      QStringLiteral("gname"),
+                      QStringLiteral("item group")}};
+    screen.recordNoun = QStringLiteral("Station");
     return screen;
 }
 
@@ -52,10 +97,9 @@ MasterDefinition item()
     screen.options.nameColumn = QStringLiteral("iname");
     screen.options.editMarksChanged = true;
     screen.codeLabel = QStringLiteral("Item Code");
-    MasterField group;
-    group.column = QStringLiteral("igroup");
-    group.label = QStringLiteral("Item Group");
-    group.listName = QStringLiteral("cmbItem");
+    MasterField group = list(QStringLiteral("igroup"),
+                             QStringLiteral("Item Group"),
+                             QStringLiteral("cmbItem"));
     group.listTable = QStringLiteral("itmgrp");
     group.listValueColumn = QStringLiteral("gcode");
     group.listDisplayColumn = QStringLiteral("gname");
@@ -98,6 +142,7 @@ MasterDefinition customer()
 QStringList formNames()
 {
     return {QStringLiteral("frmItemGroup"),
+            QStringLiteral("frmStation"),
             QStringLiteral("frmTabMast"),
             QStringLiteral("frmItemMast"),
             QStringLiteral("frmCustomer")};
@@ -107,6 +152,8 @@ MasterDefinition definition(const QString &formName)
 {
     if (formName == QLatin1String("frmItemGroup"))
         return itemGroup();
+    if (formName == QLatin1String("frmStation"))
+        return station();
     if (formName == QLatin1String("frmTabMast"))
         return table();
     if (formName == QLatin1String("frmItemMast"))

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// The item group, table, item and customer masters by form name.
+// The item group, station, table, item and customer masters by form name.
 namespace MasterScreens {
 
 QStringList formNames();

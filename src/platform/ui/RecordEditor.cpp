@@ -179,6 +179,11 @@ bool RecordEditor::beforeWrite()
 
 void RecordEditor::afterWrite(bool) {}
 
+bool RecordEditor::beforeDelete()
+{
+    return true;
+}
+
 QWidget *RecordEditor::resizeFocusWidget() const
 {
     return button(QStringLiteral("cmdAdd"));

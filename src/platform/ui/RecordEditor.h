@@ -170,6 +170,8 @@ protected:
     // Before Update takes the boxes into the record; false stops it (the hook has said why).
     virtual bool beforeWrite();
     virtual void afterWrite(bool added);
+    // Before Delete asks for its confirmation; false stops it (the hook has said why).
+    virtual bool beforeDelete();
     virtual QWidget *resizeFocusWidget() const;
     // Keys of the screen's own, seen before the key table; true when handled.
     virtual bool screenKey(QKeyEvent *event);

@@ -152,7 +152,8 @@ void RecordEditor::deleteRecord()
         Dialogs::message(QStringLiteral("There is no record to delete."));
         return;
     }
-    if (!ConfirmDelete())
+    // A record that cannot go is refused before the user is asked whether it should.
+    if (!beforeDelete() || !ConfirmDelete())
         return;
     // A failing step is reported and the next one still runs.
     const auto step = [this](const std::function<void()> &action) {

@@ -220,6 +220,8 @@ void RecordForm::loadLists()
                                                                      : lookup.orderBy));
         m_showing = true;
         bound.list->clear();
+        if (lookup.noneValue.isValid())
+            bound.list->addItem(QString(), lookup.noneValue);
         while (rows.next())
             bound.list->addItem(rows.value(1).toString(), rows.value(0));
         m_showing = false;
@@ -240,6 +242,8 @@ void RecordForm::show(const RecordCursor &cursor, const TextOf &textOf)
                 if (sameValue(bound.list->itemData(i), value))
                     found = i;
             }
+            if (found < 0 && value.isNull() && bound.lookup.noneValue.isValid())
+                found = 0;
             bound.list->setCurrentIndex(found);
         }
         bound.touched = false;

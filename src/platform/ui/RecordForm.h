@@ -26,6 +26,9 @@ struct RecordLookupList
     QString displayColumn;
     QString orderBy;
     bool opensOnFocus = true; // the list drops open when the focus reaches it
+    // When valid, a blank first row that stores this value: for a record that may name no row.
+    // A record that holds nothing shows it too.
+    QVariant noneValue = QVariant();
 };
 
 // A box (txtFields(index)) or a drop-down list bound to a column of the record set.

@@ -137,10 +137,19 @@ QString codeFor(Menu menu, int position, int lastFile, int lastHouseKeeping)
     return number < 0 ? QString() : QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
 }
 
-// Items added after the codes were handed out. They carry no code and leave the others' codes
-// alone: the codes that follow from the places are those the users' stored rights hold, and a
-// new House Keeping item counted in would move every report's code.
-QList<MenuEntry> laterEntries(int lastHouseKeeping)
+// An item added after the codes were handed out, and the screen it follows in its menu (none:
+// it ends the menu).
+struct LaterEntry
+{
+    MenuEntry entry;
+    QString after;
+};
+
+// Items added after the codes were handed out. They leave the others' places and codes alone:
+// the codes that follow from the places are those the users' stored rights hold, and an item
+// counted in would move every code after it. One that needs a right carries a code of its own,
+// above every code the places give (the last report's is 36).
+QList<LaterEntry> laterEntries(int lastHouseKeeping)
 {
     MenuEntry backup;
     backup.menu = Menu::HouseKeeping;
@@ -148,7 +157,15 @@ QList<MenuEntry> laterEntries(int lastHouseKeeping)
     backup.caption = QStringLiteral("&Backup Data File");
     backup.command = Command::OpenScreen;
     backup.formName = QStringLiteral("frmBackup");
-    return {backup};
+
+    MenuEntry station;
+    station.menu = Menu::File;
+    station.position = -1; // in the middle of the File menu, counted in no place
+    station.caption = QStringLiteral("Station Master");
+    station.command = Command::OpenScreen;
+    station.formName = QStringLiteral("frmStation");
+    station.code = QStringLiteral("37");
+    return {{backup, {}}, {station, QStringLiteral("frmItemGroup")}};
 }
 
 QList<MenuEntry> buildTable()
@@ -169,11 +186,13 @@ QList<MenuEntry> buildTable()
             entry.code = codeFor(entry.menu, entry.position, lastFile, lastHouseKeeping);
     }
     // Each menu's entries stay together, in menu order.
-    for (const MenuEntry &later : laterEntries(lastHouseKeeping)) {
-        const auto after = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry &e) {
-            return e.menu > later.menu;
+    for (const auto &[later, previous] : laterEntries(lastHouseKeeping)) {
+        auto place = std::find_if(entries.begin(), entries.end(), [&](const MenuEntry &e) {
+            return previous.isEmpty() ? e.menu > later.menu : e.formName == previous;
         });
-        entries.insert(after, later);
+        if (!previous.isEmpty() && place != entries.end())
+            ++place;
+        entries.insert(place, later);
     }
     return entries;
 }

@@ -21,7 +21,7 @@ struct MenuEntry
     };
 
     Menu menu = Menu::File;
-    int position = 0; // within its menu, from 0
+    int position = 0; // within its menu, from 0, as the codes were counted; -1: added amid them
     QString caption;
     Command command = Command::Nothing;
     QString formName;           // OpenScreen only

@@ -23,7 +23,7 @@ BillSlipFixture::BillSlipFixture()
 
 QString BillSlipFixture::longItemName()
 {
-    return QStringLiteral("Paneer Butter Masala with Extra Cream and Kasuri Methi");
+    return QStringLiteral("Paneer Butter Masala with Cream and Kasuri Methi");
 }
 
 double BillSlipFixture::charged(qint64 billNo) const

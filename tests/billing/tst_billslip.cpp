@@ -63,7 +63,7 @@ void TestBillSlip::aBillAtFortyTwoColumns()
                  "Paneer Tikka         2 x 300.00     600.00",
                  "Naan                 3 x 100.00     300.00",
                  "Paneer Butter Masala 1 x 450.50     450.50",
-                 "with Extra Cream and",
+                 "with Cream and",
                  "Kasuri Methi",
                  "------------------------------------------",
                  "Sub-total                          1350.50",
@@ -122,14 +122,13 @@ void TestBillSlip::everyWidthKeepsTheAmountsInTheirColumn_data()
     QTest::addColumn<QStringList>("items"); // the lines of the long-named item
     QTest::addRow("58 mm, 32 columns: names above their figures")
         << 32
-        << QStringList{"Paneer Butter Masala with Extra",
-                       "Cream and Kasuri Methi",
+        << QStringList{"Paneer Butter Masala with Cream",
+                       "and Kasuri Methi",
                        "           1 x 450.50     450.50"};
     QTest::addRow("80 mm, 48 columns")
         << 48
         << QStringList{"Paneer Butter Masala with  1 x 450.50     450.50",
-                       "Extra Cream and Kasuri",
-                       "Methi"};
+                       "Cream and Kasuri Methi"};
 }
 
 void TestBillSlip::everyWidthKeepsTheAmountsInTheirColumn()

@@ -69,7 +69,7 @@ private slots:
     void changesAreWrittenOnClose_data();
     void changesAreWrittenOnClose();
     void typedWordShowsNoEntryNextTime();
-    void receiptPrinterIsWrittenOnClose();
+    void printersAndKitchenAreWrittenOnClose();
 };
 
 void TestSystemParameters::firstRun()
@@ -152,7 +152,7 @@ void TestSystemParameters::typedWordShowsNoEntryNextTime()
     QVERIFY(folder.readFile("orvan.ini").contains("STax=5\n"));
 }
 
-void TestSystemParameters::receiptPrinterIsWrittenOnClose()
+void TestSystemParameters::printersAndKitchenAreWrittenOnClose()
 {
     TestFolder folder;
     // A width no receipt printer has shows as the usual one.
@@ -166,8 +166,10 @@ void TestSystemParameters::receiptPrinterIsWrittenOnClose()
             QTest::keyClicks(printer, " 192.168.1.50:9100 ");
             screen.findChild<QComboBox *>("cboSlipColumns")->setCurrentText("32");
             screen.findChild<QCheckBox *>("chkOpenDrawer")->setChecked(true);
+            screen.findChild<QCheckBox *>("chkKitchenOnUpdate")->setChecked(true);
         },
         "txtSlipPrinter");
+    QCOMPARE(ReadIniValue("Kitchen", "SendOnUpdate"), QString("1"));
     QCOMPARE(ReadIniValue("Options", "SlipPrinter"), QString("192.168.1.50:9100"));
     QCOMPARE(ReadIniValue("Options", "SlipColumns"), QString("32"));
     QCOMPARE(ReadIniValue("Options", "OpenDrawer"), QString("1"));

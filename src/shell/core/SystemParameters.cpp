@@ -3,6 +3,7 @@
 #include "BillingKeys.h"
 #include "CounterPrintingKeys.h"
 #include "EmailKeys.h"
+#include "KitchenKeys.h"
 #include "Numbers.h"
 #include "Settings.h"
 #include "SlipPrinterSetting.h"
@@ -34,6 +35,7 @@ SystemParameters SystemParameters::load()
     parameters.slipPrinter = slips.printer;
     parameters.slipColumns = slips.columns;
     parameters.openDrawer = slips.openDrawer;
+    parameters.sendToKitchenOnUpdate = wholeNumber(KitchenKeys::SendOnUpdate) == 1;
     return parameters;
 }
 
@@ -51,4 +53,5 @@ void SystemParameters::save() const
                                       ? slipColumns
                                       : SlipPrinterSetting::DefaultColumns));
     WriteIniValue(CounterPrintingKeys::OpenDrawer, flag(openDrawer));
+    WriteIniValue(KitchenKeys::SendOnUpdate, flag(sendToKitchenOnUpdate));
 }

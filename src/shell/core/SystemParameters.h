@@ -17,9 +17,11 @@ struct SystemParameters
     QString slipPrinter;
     int slipColumns = 42;
     bool openDrawer = false;
+    // Section Kitchen: whether Update on the order panel sends to the kitchen as well.
+    bool sendToKitchenOnUpdate = false;
 
     static SystemParameters load();
     // Writes the six keys in the order STax, PerPerson, Eformat, Output, TaxOnAllItems, RefError,
-    // then SlipPrinter, SlipColumns and OpenDrawer.
+    // then SlipPrinter, SlipColumns and OpenDrawer, then the kitchen's SendOnUpdate.
     void save() const;
 };

@@ -61,6 +61,8 @@ SystemParametersScreen::SystemParametersScreen(QWidget *parent)
     , m_slipColumns(named(new QComboBox, "cboSlipColumns"))
     , m_openDrawer(named(new QCheckBox(QStringLiteral("Open the cash drawer after a cash bill")),
                          "chkOpenDrawer"))
+    , m_sendToKitchenOnUpdate(
+          named(new QCheckBox(QStringLiteral("Send to kitchen on Update")), "chkKitchenOnUpdate"))
 {
     setObjectName(QStringLiteral("frmSyspara"));
     setWindowTitle(QStringLiteral("System Parameters"));
@@ -114,6 +116,7 @@ void SystemParametersScreen::buildControls()
     fields->addRow(QStringLiteral("Receipt Printer"), m_slipPrinter);
     fields->addRow(QStringLiteral("Receipt Columns"), m_slipColumns);
     fields->addRow(QString(), m_openDrawer);
+    fields->addRow(QString(), m_sendToKitchenOnUpdate);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(exit);
@@ -135,6 +138,7 @@ void SystemParametersScreen::load()
     m_slipPrinter->setText(parameters.slipPrinter);
     m_slipColumns->setCurrentIndex(m_slipColumns->findData(parameters.slipColumns));
     m_openDrawer->setChecked(parameters.openDrawer);
+    m_sendToKitchenOnUpdate->setChecked(parameters.sendToKitchenOnUpdate);
 }
 
 void SystemParametersScreen::showEvent(QShowEvent *event)
@@ -155,6 +159,7 @@ void SystemParametersScreen::closeEvent(QCloseEvent *event)
     parameters.slipPrinter = m_slipPrinter->text();
     parameters.slipColumns = m_slipColumns->currentData().toInt();
     parameters.openDrawer = m_openDrawer->isChecked();
+    parameters.sendToKitchenOnUpdate = m_sendToKitchenOnUpdate->isChecked();
     parameters.save();
     event->accept();
 }

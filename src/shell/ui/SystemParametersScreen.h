@@ -32,4 +32,5 @@ private:
     QLineEdit *m_slipPrinter;
     QComboBox *m_slipColumns;
     QCheckBox *m_openDrawer;
+    QCheckBox *m_sendToKitchenOnUpdate;
 };

@@ -88,6 +88,8 @@ private slots:
     void asAProgram();
     void readsWithoutWriting_data();
     void readsWithoutWriting();
+    void passwordFromAFile_data();
+    void passwordFromAFile();
 };
 
 void TestReportCommandLine::list()
@@ -369,8 +371,11 @@ void TestReportCommandLine::asAProgram()
     process.start();
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
-             QString("orvan-report: No password: set ORVAN_PASSWORD or run from a terminal.\n"));
+    QCOMPARE(
+        QString::fromUtf8(process.readAllStandardError()),
+        QString(
+            "orvan-report: No password: set ORVAN_PASSWORD_FILE or ORVAN_PASSWORD, or run from a "
+            "terminal.\n"));
 }
 
 void TestReportCommandLine::readsWithoutWriting_data()
@@ -418,10 +423,60 @@ void TestReportCommandLine::readsWithoutWriting()
                                                                  "--format",
                                                                  "csv",
                                                                  "--output",
-                                                                 fixture.filePath("out.csv")});
+                                                                 fixture.filePath("out.csv"),
+                                                                 "--user",
+                                                                 "ORVAN"});
     QCOMPARE(run.status, int(ReportCommandLine::Failed));
     QCOMPARE(run.err, message.arg(path));
     QCOMPARE(fixture.readFile("other.db"), content);
+}
+
+void TestReportCommandLine::passwordFromAFile_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file
+    QTest::addColumn<int>("permissions");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    QTest::addRow("the owner's alone") << QByteArray("secret\n") << 0600 << 0 << "";
+    QTest::addRow("readable by the group")
+        << QByteArray("secret\n") << 0640 << 1 << "may be read or changed by others";
+    QTest::addRow("a wrong password") << QByteArray("guess") << 0600 << 1 << "Access denied";
+    QTest::addRow("no such file") << QByteArray() << 0600 << 1 << "Cannot read the password file";
+}
+
+// Nightly work reads the password from a file only its owner may read, never from one others
+// can read.
+void TestReportCommandLine::passwordFromAFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, permissions);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+    CommandLineFixture fixture;
+    const QString path = fixture.filePath("password");
+    if (!content.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(permissions)), 0);
+    }
+    qunsetenv("ORVAN_PASSWORD");
+    qputenv("ORVAN_PASSWORD_FILE", QFile::encodeName(path));
+    const CommandLineFixture::Run run = CommandLineFixture::run({"daily-sale",
+                                                                 "--from",
+                                                                 "05/03/2024",
+                                                                 "--to",
+                                                                 "05/03/2024",
+                                                                 "--format",
+                                                                 "csv",
+                                                                 "--output",
+                                                                 fixture.filePath("out.csv"),
+                                                                 "--user",
+                                                                 "ORVAN"});
+    qunsetenv("ORVAN_PASSWORD_FILE");
+    QVERIFY2(run.status == status, qPrintable(run.err));
+    QVERIFY2(run.err.contains(says), qPrintable(run.err + run.out));
 }
 
 QTEST_MAIN(TestReportCommandLine)

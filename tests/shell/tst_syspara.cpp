@@ -69,6 +69,7 @@ private slots:
     void changesAreWrittenOnClose_data();
     void changesAreWrittenOnClose();
     void typedWordShowsNoEntryNextTime();
+    void printersAndKitchenAreWrittenOnClose();
 };
 
 void TestSystemParameters::firstRun()
@@ -149,6 +150,35 @@ void TestSystemParameters::typedWordShowsNoEntryNextTime()
     // Closing unchanged writes back what was shown.
     QCOMPARE(Keys::read(), (Keys{"5", "", "-1", "1", "0", "0"}));
     QVERIFY(folder.readFile("orvan.ini").contains("STax=5\n"));
+}
+
+void TestSystemParameters::printersAndKitchenAreWrittenOnClose()
+{
+    TestFolder folder;
+    // A width no receipt printer has shows as the usual one.
+    WriteIniValue("Options", "SlipColumns", "40");
+    openChangeAndClose(
+        [](SystemParametersScreen &screen) {
+            QCOMPARE(screen.findChild<QLineEdit *>("txtSlipPrinter")->text(), QString());
+            QCOMPARE(screen.findChild<QComboBox *>("cboSlipColumns")->currentText(), QString("42"));
+            QVERIFY(!screen.findChild<QCheckBox *>("chkOpenDrawer")->isChecked());
+            auto *printer = screen.findChild<QLineEdit *>("txtSlipPrinter");
+            QTest::keyClicks(printer, " 192.168.1.50:9100 ");
+            screen.findChild<QComboBox *>("cboSlipColumns")->setCurrentText("32");
+            screen.findChild<QCheckBox *>("chkOpenDrawer")->setChecked(true);
+            screen.findChild<QCheckBox *>("chkKitchenOnUpdate")->setChecked(true);
+        },
+        "txtSlipPrinter");
+    QCOMPARE(ReadIniValue("Kitchen", "SendOnUpdate"), QString("1"));
+    QCOMPARE(ReadIniValue("Options", "SlipPrinter"), QString("192.168.1.50:9100"));
+    QCOMPARE(ReadIniValue("Options", "SlipColumns"), QString("32"));
+    QCOMPARE(ReadIniValue("Options", "OpenDrawer"), QString("1"));
+    openChangeAndClose([](SystemParametersScreen &screen) {
+        QCOMPARE(screen.findChild<QLineEdit *>("txtSlipPrinter")->text(),
+                 QString("192.168.1.50:9100"));
+        QCOMPARE(screen.findChild<QComboBox *>("cboSlipColumns")->currentText(), QString("32"));
+        QVERIFY(screen.findChild<QCheckBox *>("chkOpenDrawer")->isChecked());
+    });
 }
 
 QTEST_MAIN(TestSystemParameters)

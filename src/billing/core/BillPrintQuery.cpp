@@ -45,6 +45,14 @@ QString joined(const QSqlQuery &query, const char *first, const char *second)
         .trimmed();
 }
 
+} // namespace
+
+QString kotLabel(const QSqlQuery &row)
+{
+    const QString kot = row.value(QStringLiteral("KOTNo")).toString().trimmed();
+    return kot.isEmpty() ? QString() : QStringLiteral("KOT %1").arg(kot);
+}
+
 QString customerLines(const QSqlQuery &query)
 {
     QStringList lines;
@@ -58,8 +66,6 @@ QString customerLines(const QSqlQuery &query)
     lines.removeAll(QString());
     return lines.join(u'\n');
 }
-
-} // namespace
 
 std::shared_ptr<MemoryRows> printRows(const QSqlDatabase &db,
                                       const Company &company,
@@ -88,9 +94,7 @@ std::shared_ptr<MemoryRows> printRows(const QSqlDatabase &db,
         QVariantList row;
         for (int column = 0; column < record.count(); ++column)
             row << query.value(column);
-        const QString kot = query.value(QStringLiteral("KOTNo")).toString().trimmed();
-        row << (kot.isEmpty() ? QString() : QStringLiteral("KOT %1").arg(kot))
-            << customerLines(query) << figures;
+        row << kotLabel(query) << customerLines(query) << figures;
         printed->append(row);
     }
     return printed;

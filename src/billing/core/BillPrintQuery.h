@@ -24,6 +24,12 @@ struct Company
 // Throws DbError.
 QSqlQuery rows(const QSqlDatabase &db, const Company &company, qint64 billNumber);
 
+// Made from the current row of rows(), for whatever prints the bill: "KOT 12", empty without a
+// KOT number; and for a credit bill the customer's name, address and phone, then the guest's
+// name typed at the counter, one to a line, empty ones left out.
+QString kotLabel(const QSqlQuery &row);
+QString customerLines(const QSqlQuery &row);
+
 // The rows for the bill's layout: those above and two columns made from them, so that the
 // guest's bill shows no empty block: KOTLabel ("KOT 12", empty without a KOT number) and
 // CustomerLines (for a credit bill the customer's name, address and phone on lines of their

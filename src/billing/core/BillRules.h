@@ -37,6 +37,9 @@ public:
         Money addamt;  // (amount + amount1) × add-on % / 100
 
         Money net() const { return amount + amount1 + stax - disc + addamt; }
+        // What the line's items come to before tax, discount and add-on: qty × rate, in
+        // whichever of the two columns the item's tax put it.
+        Money itemAmount() const { return amount + amount1; }
     };
 
     explicit BillRules(const BillSettings &settings);

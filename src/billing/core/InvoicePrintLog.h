@@ -8,11 +8,13 @@
 // The invoice print log: one InvoicePrintRep row for every print of a bill, so that the invoice
 // print report can count duplicate prints. The report window knows the bill it shows by its tag
 // text: "Invoice - 125" for a bill from Transaction Entries, "Invoice1- 125" from Bill
-// Correction; the bill number starts at the tenth character.
+// Correction; the bill number starts at the tenth character. A bill printed again by orvan-print
+// is logged from the command line, which has no report window and so no tag of its own.
 class InvoicePrintLog
 {
 public:
-    enum class Location { TransactionEntries = 1, BillCorrection = 2 };
+    // The numbers are stored: a new place takes a new number.
+    enum class Location { TransactionEntries = 1, BillCorrection = 2, CommandLine = 3 };
     enum class Mode { Direct = 1, ReportWindow = 2 };
 
     struct Bill

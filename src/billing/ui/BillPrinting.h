@@ -12,9 +12,13 @@ class ReportWindow;
 // Prints a stored bill through the bill layout (Bill.rpt beside the program): straight to the
 // bill printer when Database/Output says so, logging the print, or into the report window,
 // whose print button logs it. A failure is shown to the cashier; the bill stays stored.
+// When the counter has a receipt printer (SlipPrinterSetting), the bill goes there as a slip
+// instead, from a worker thread: the call returns before the printer answers, the print is
+// logged once the printer has it, and a printer's failure is shown to the cashier then.
 namespace BillPrinting {
 
-// Returns true when the bill was printed or shown; a failure has been shown.
+// Returns true when the bill was printed, shown or sent to the receipt printer; a failure has
+// been shown.
 bool print(const QSqlDatabase &db, qint64 billNumber, InvoicePrintLog::Location location);
 
 // The same, returning the failure for the caller to explain.

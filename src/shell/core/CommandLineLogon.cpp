@@ -1,5 +1,8 @@
 #include "CommandLineLogon.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "AppState.h"
 #include "Clock.h"
 #include "CommandLineFailure.h"
@@ -123,12 +126,31 @@ namespace CommandLineLogon {
 
 QString passwordFrom(const std::function<QString()> &askPassword)
 {
+    // Work that runs without a person (a nightly timer) keeps the password in a file of its
+    // own, which nobody but its owner may read: a password others can read is no password.
+    if (qEnvironmentVariableIsSet("ORVAN_PASSWORD_FILE")) {
+        const QString path = qEnvironmentVariable("ORVAN_PASSWORD_FILE");
+        QFile file(path);
+        const QFileInfo info(path);
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+            throw LogonFailure(QStringLiteral("Cannot read the password file %1 "
+                                              "(ORVAN_PASSWORD_FILE).")
+                                   .arg(path));
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        if (info.permissions() & others)
+            throw LogonFailure(QStringLiteral("The password file %1 may be read or changed by "
+                                              "others: make it yours alone (chmod 600 %1).")
+                                   .arg(path));
+        return QString::fromUtf8(file.readLine(4096)).remove(u'\n').remove(u'\r');
+    }
     if (qEnvironmentVariableIsSet("ORVAN_PASSWORD"))
         return qEnvironmentVariable("ORVAN_PASSWORD");
     const QString typed = askPassword ? askPassword() : QString();
     if (typed.isNull())
         throw LogonFailure(
-            QStringLiteral("No password: set ORVAN_PASSWORD or run from a terminal."));
+            QStringLiteral("No password: set ORVAN_PASSWORD_FILE or ORVAN_PASSWORD, or run from "
+                           "a terminal."));
     return typed;
 }
 

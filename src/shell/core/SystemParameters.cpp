@@ -3,8 +3,10 @@
 #include "BillingKeys.h"
 #include "CounterPrintingKeys.h"
 #include "EmailKeys.h"
+#include "KitchenKeys.h"
 #include "Numbers.h"
 #include "Settings.h"
+#include "SlipPrinterSetting.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ SystemParameters SystemParameters::load()
     parameters.billOutput = wholeNumber(CounterPrintingKeys::Output);
     parameters.taxOnAllItems = wholeNumber(BillingKeys::TaxOnAllItems) != 0;
     parameters.refError = wholeNumber(BillingKeys::RefError) != 0;
+    const SlipPrinterSetting slips = SlipPrinterSetting::load();
+    parameters.slipPrinter = slips.printer;
+    parameters.slipColumns = slips.columns;
+    parameters.openDrawer = slips.openDrawer;
+    parameters.sendToKitchenOnUpdate = wholeNumber(KitchenKeys::SendOnUpdate) == 1;
     return parameters;
 }
 
@@ -40,4 +47,11 @@ void SystemParameters::save() const
     WriteIniValue(CounterPrintingKeys::Output, QString::number(billOutput));
     WriteIniValue(BillingKeys::TaxOnAllItems, flag(taxOnAllItems));
     WriteIniValue(BillingKeys::RefError, flag(refError));
+    WriteIniValue(CounterPrintingKeys::SlipPrinter, slipPrinter.trimmed());
+    WriteIniValue(CounterPrintingKeys::SlipColumns,
+                  QString::number(SlipPrinterSetting::isColumnCount(slipColumns)
+                                      ? slipColumns
+                                      : SlipPrinterSetting::DefaultColumns));
+    WriteIniValue(CounterPrintingKeys::OpenDrawer, flag(openDrawer));
+    WriteIniValue(KitchenKeys::SendOnUpdate, flag(sendToKitchenOnUpdate));
 }

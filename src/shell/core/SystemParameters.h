@@ -12,8 +12,16 @@ struct SystemParameters
     int billOutput = 0;  // Output: 0 SCREEN, 1 PRINTER
     bool taxOnAllItems = false;
     bool refError = false;
+    // The counter's receipt printer (section Options): its address as typed, empty for pages;
+    // its columns, 32, 42 or 48; and whether a cash bill opens the drawer.
+    QString slipPrinter;
+    int slipColumns = 42;
+    bool openDrawer = false;
+    // Section Kitchen: whether Update on the order panel sends to the kitchen as well.
+    bool sendToKitchenOnUpdate = false;
 
     static SystemParameters load();
-    // Writes the six keys in the order STax, PerPerson, Eformat, Output, TaxOnAllItems, RefError.
+    // Writes the six keys in the order STax, PerPerson, Eformat, Output, TaxOnAllItems, RefError,
+    // then SlipPrinter, SlipColumns and OpenDrawer, then the kitchen's SendOnUpdate.
     void save() const;
 };

@@ -57,6 +57,12 @@ SystemParametersScreen::SystemParametersScreen(QWidget *parent)
     , m_billOutput(choiceList("Combo2", {QStringLiteral("SCREEN"), QStringLiteral("PRINTER")}))
     , m_taxOnAllItems(named(new QCheckBox(QStringLiteral("Tax On All Items")), "chkTaxOnAllItems"))
     , m_refError(named(new QCheckBox(QStringLiteral("Show Refrance error")), "chkRefError"))
+    , m_slipPrinter(named(new QLineEdit, "txtSlipPrinter"))
+    , m_slipColumns(named(new QComboBox, "cboSlipColumns"))
+    , m_openDrawer(named(new QCheckBox(QStringLiteral("Open the cash drawer after a cash bill")),
+                         "chkOpenDrawer"))
+    , m_sendToKitchenOnUpdate(
+          named(new QCheckBox(QStringLiteral("Send to kitchen on Update")), "chkKitchenOnUpdate"))
 {
     setObjectName(QStringLiteral("frmSyspara"));
     setWindowTitle(QStringLiteral("System Parameters"));
@@ -91,6 +97,15 @@ void SystemParametersScreen::buildControls()
     exit->setAccessibleName(QStringLiteral("Exit"));
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 
+    m_slipPrinter->setPlaceholderText(QStringLiteral("empty: bills and receipts as pages"));
+    m_slipPrinter->setToolTip(
+        QStringLiteral("The counter's receipt printer for bills and receipts: 192.168.1.50:9100, "
+                       "a device file such as /dev/usb/lp0, or cups:QUEUE for a raw CUPS queue. "
+                       "Left empty, they are printed as pages."));
+    // Only the widths receipt printers have: any other would lay every line out wrongly.
+    for (const int columns : {32, 42, 48})
+        m_slipColumns->addItem(QString::number(columns), columns);
+
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Tax %"), m_tax);
     fields->addRow(QStringLiteral("Amount per Person"), m_perPerson);
@@ -98,6 +113,10 @@ void SystemParametersScreen::buildControls()
     fields->addRow(QStringLiteral("Bill Output"), m_billOutput);
     fields->addRow(QString(), m_taxOnAllItems);
     fields->addRow(QString(), m_refError);
+    fields->addRow(QStringLiteral("Receipt Printer"), m_slipPrinter);
+    fields->addRow(QStringLiteral("Receipt Columns"), m_slipColumns);
+    fields->addRow(QString(), m_openDrawer);
+    fields->addRow(QString(), m_sendToKitchenOnUpdate);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(exit);
@@ -116,6 +135,10 @@ void SystemParametersScreen::load()
     select(m_billOutput, parameters.billOutput);
     m_taxOnAllItems->setChecked(parameters.taxOnAllItems);
     m_refError->setChecked(parameters.refError);
+    m_slipPrinter->setText(parameters.slipPrinter);
+    m_slipColumns->setCurrentIndex(m_slipColumns->findData(parameters.slipColumns));
+    m_openDrawer->setChecked(parameters.openDrawer);
+    m_sendToKitchenOnUpdate->setChecked(parameters.sendToKitchenOnUpdate);
 }
 
 void SystemParametersScreen::showEvent(QShowEvent *event)
@@ -133,6 +156,10 @@ void SystemParametersScreen::closeEvent(QCloseEvent *event)
     parameters.billOutput = chosenPosition(m_billOutput);
     parameters.taxOnAllItems = m_taxOnAllItems->isChecked();
     parameters.refError = m_refError->isChecked();
+    parameters.slipPrinter = m_slipPrinter->text();
+    parameters.slipColumns = m_slipColumns->currentData().toInt();
+    parameters.openDrawer = m_openDrawer->isChecked();
+    parameters.sendToKitchenOnUpdate = m_sendToKitchenOnUpdate->isChecked();
     parameters.save();
     event->accept();
 }

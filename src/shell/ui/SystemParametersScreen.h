@@ -29,4 +29,8 @@ private:
     QComboBox *m_billOutput;
     QCheckBox *m_taxOnAllItems;
     QCheckBox *m_refError;
+    QLineEdit *m_slipPrinter;
+    QComboBox *m_slipColumns;
+    QCheckBox *m_openDrawer;
+    QCheckBox *m_sendToKitchenOnUpdate;
 };

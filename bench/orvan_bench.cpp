@@ -23,7 +23,7 @@
 #include "DataGenerator.h"
 #include "OrderBook.h"
 #include "OrderLinesModel.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "ReportBenchmark.h"
 #include "Schema.h"
 #include "Settings.h"
@@ -126,7 +126,7 @@ int main(int argc, char *argv[])
     const qint64 rows = argument(arguments, "--rows", "10000").toLongLong();
     const int repeat = argument(arguments, "--repeat", "50").toInt();
     QTemporaryDir folder;
-    ProgramFolder::setPath(folder.path());
+    ProgramPaths::setPortableFolder(folder.path());
     const QString path = argument(arguments, "--file", folder.filePath("bench.db"));
     QTextStream out(stdout);
 

@@ -19,7 +19,7 @@
 #include "DataFile.h"
 #include "DataGenerator.h"
 #include "PreviewGridModel.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "ReportBuild.h"
 #include "ReportCatalogue.h"
 #include "ReportCsv.h"
@@ -204,7 +204,7 @@ int main(int argc, char *argv[])
     const qint64 rows = argument(arguments, "--rows", "10000").toLongLong();
     const int repeat = argument(arguments, "--repeat", "5").toInt();
     QTemporaryDir folder;
-    ProgramFolder::setPath(folder.path());
+    ProgramPaths::setPortableFolder(folder.path());
     const QString path = argument(arguments, "--file", folder.filePath("bench.db"));
     QTextStream out(stdout);
 

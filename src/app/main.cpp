@@ -12,10 +12,30 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
+
+namespace {
+
+// Answered before the toolkit starts, so that it needs no display and touches no file.
+bool askedForVersion(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    if (askedForVersion(argc, argv)) {
+        std::printf("orvan %s\n", ORVAN_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvan"));
     QApplication::setApplicationVersion(QStringLiteral(ORVAN_VERSION));

@@ -133,8 +133,8 @@ void TestExportCli::aBillTakenBeforeAKillIsNotBookedTwice()
     CommandLineFixture fixture;
     FakeTallyServer tally;
     WriteIniValue(TallyKeys::Server, tally.address());
-    const QString program = fixture.filePath("orvan-export");
-    QVERIFY(QFile::copy(qEnvironmentVariable("ORVAN_BIN_DIR") + "/orvan-export", program));
+    const QString program = fixture.copyProgram("orvan-export");
+    QVERIFY(!program.isEmpty());
     QProcess process;
     process.setProgram(program);
     process.setArguments(QStringList{"tally"} + LateJanuary);
@@ -233,8 +233,8 @@ void TestExportCli::theProgramAnswersWithItsExitStatus()
 {
     CommandLineFixture fixture;
     // Beside its own orvan.ini, as the program stands in its folder.
-    const QString program = fixture.filePath("orvan-export");
-    QVERIFY(QFile::copy(qEnvironmentVariable("ORVAN_BIN_DIR") + "/orvan-export", program));
+    const QString program = fixture.copyProgram("orvan-export");
+    QVERIFY(!program.isEmpty());
     QProcess process;
     process.setProgram(program);
     process.setArguments(QStringList{"ledgra"} + LateJanuary);
@@ -273,8 +273,8 @@ void TestExportCli::ledgraCutShortIsNeverHalfPosted()
     QFETCH(QByteArray, point);
     QFETCH(QString, secondRun);
     CommandLineFixture fixture;
-    const QString program = fixture.filePath("orvan-export");
-    QVERIFY(QFile::copy(qEnvironmentVariable("ORVAN_BIN_DIR") + "/orvan-export", program));
+    const QString program = fixture.copyProgram("orvan-export");
+    QVERIFY(!program.isEmpty());
     QProcess process;
     process.setProgram(program);
     process.setArguments(QStringList{"ledgra"} + LateJanuary);

@@ -4,8 +4,10 @@
 #include "DataFile.h"
 #include "Dialogs.h"
 #include "DocumentDesigner.h"
+#include "InstalledProgram.h"
 #include "MemoryRows.h"
 #include "PdfText.h"
+#include "ProgramPaths.h"
 #include "Report.h"
 #include "ReportError.h"
 #include "ReportView.h"
@@ -43,6 +45,7 @@ private slots:
     void withoutAMainWindowTheProgramStillMakesTheWindow();
     void designerCancelDoesNothing();
     void designerShowsAndSavesALayout();
+    void designerSavesAShippedLayoutAsTheUsersOwn();
     void designerReportsFilesItCannotUse();
 
 private:
@@ -249,6 +252,28 @@ void TestReportWindow::designerShowsAndSavesALayout()
     QTest::mouseClick(designer.findChild<QPushButton *>("cmdSave"), Qt::LeftButton);
     QVERIFY(QString::fromUtf8(m_folder->readFile("Bill.rpt")).endsWith("${nosuchfunction(1)}</p>"));
     QVERIFY(Dialogs::takeCalls().size() == 1); // only the file dialog
+}
+
+// Installed, the shipped layouts cannot be written: a saved one becomes the user's own copy,
+// which is printed from then on, and the shipped one stays as it came.
+void TestReportWindow::designerSavesAShippedLayoutAsTheUsersOwn()
+{
+    InstalledProgram program;
+    const QByteArray shipped = "[detail]\n<p>${billno}</p>\n";
+    program.write("prefix/share/orvan/Bill.rpt", shipped);
+    DocumentDesigner designer;
+    QVERIFY(designer.openFile(ProgramPaths::resourceFile("Bill.rpt")));
+    auto *editor = designer.findChild<QPlainTextEdit *>("txtLayout");
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, "<p>Thank you</p>");
+    QVERIFY(designer.saveLayout());
+
+    const QString own = program.path("data/orvan/Bill.rpt");
+    QCOMPARE(designer.fileName(), own);
+    QVERIFY(program.read("data/orvan/Bill.rpt").endsWith("<p>Thank you</p>"));
+    QCOMPARE(program.read("prefix/share/orvan/Bill.rpt"), shipped);
+    QCOMPARE(ProgramPaths::resourceFile("Bill.rpt"), own);
+    QCOMPARE(Dialogs::takeCalls().size(), 0);
 }
 
 void TestReportWindow::designerReportsFilesItCannotUse()

@@ -338,8 +338,8 @@ void TestReportCommandLine::refusals()
 void TestReportCommandLine::asAProgram()
 {
     CommandLineFixture fixture;
-    const QString program = fixture.filePath("orvan-report");
-    QVERIFY(QFile::copy(qEnvironmentVariable("ORVAN_BIN_DIR") + "/orvan-report", program));
+    const QString program = fixture.copyProgram("orvan-report");
+    QVERIFY(!program.isEmpty());
     QProcess process;
     process.setProgram(program);
     process.setArguments({"daily-sale",

@@ -5,7 +5,6 @@
 #include "PdfText.h"
 #include "PreviewGridModel.h"
 #include "PrinterKeys.h"
-#include "ProgramFolder.h"
 #include "Report.h"
 #include "ReportPreviewWindow.h"
 #include "ReportRequestScreen.h"

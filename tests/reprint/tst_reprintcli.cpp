@@ -22,7 +22,7 @@ public:
                         "INSERT INTO itmmast (icode, iname, igroup, rate, stax) VALUES "
                         "(1, 'Paneer Tikka', 1, 100, 1), (2, 'Naan', 1, 60, 0);"
                         "UPDATE bill SET qty = 1, rate = 60 WHERE billno = 104;");
-        QFile::copy(qEnvironmentVariable("ORVAN_BIN_DIR") + "/orvan-print", program());
+        copyProgram("orvan-print");
     }
 
     QString program() const { return filePath("orvan-print"); }

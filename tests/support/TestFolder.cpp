@@ -3,7 +3,7 @@
 #include "CompanyOpening.h"
 #include "DataFile.h"
 #include "Dialogs.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "Sql.h"
 #include "TestBackend.h"
 
@@ -14,14 +14,14 @@
 
 TestFolder::TestFolder()
 {
-    ProgramFolder::setPath(m_dir.path());
+    ProgramPaths::setPortableFolder(m_dir.path());
     Dialogs::setScripted(true);
 }
 
 TestFolder::~TestFolder()
 {
     Dialogs::setScripted(false);
-    ProgramFolder::setPath(QString());
+    ProgramPaths::setPortableFolder(QString());
 }
 
 QString TestFolder::createDataFile(const QString &name, bool withDemo) const
@@ -92,6 +92,15 @@ QString TestFolder::makeFaulty(const QString &name, DataFileFault fault) const
     }
     }
     return path;
+}
+
+QString TestFolder::copyProgram(const QString &name) const
+{
+    const QString program = filePath(name);
+    if (!QFile::copy(QDir(qEnvironmentVariable("ORVAN_BIN_DIR")).filePath(name), program))
+        return QString();
+    writeFile(ProgramPaths::portableMarker(), QByteArray());
+    return program;
 }
 
 void TestFolder::writeFile(const QString &name, const QByteArray &content) const

@@ -41,6 +41,10 @@ public:
     // ReadOnlyFolder); returns its path.
     QString makeFaulty(const QString &name, DataFileFault fault) const;
 
+    // One of the build's programs copied into the folder with the marker that keeps it portable,
+    // as a restaurant's own program folder is; returns the copy's path, empty when not copied.
+    QString copyProgram(const QString &name) const;
+
     // Writes text as the file's whole content.
     void writeFile(const QString &name, const QByteArray &content) const;
     QByteArray readFile(const QString &name) const;

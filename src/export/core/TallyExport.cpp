@@ -2,7 +2,7 @@
 
 #include "DbError.h"
 #include "PrivateFile.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "TallyBills.h"
 #include "TallyMessages.h"
 #include "TallyPoster.h"
@@ -30,12 +30,12 @@ TallyExport::TallyExport(const QSqlDatabase &db, const TallyServer &server)
 
 QString TallyExport::partyFile()
 {
-    return ProgramFolder::filePath(QStringLiteral("Party.xml"));
+    return ProgramPaths::dataFile(QStringLiteral("Party.xml"));
 }
 
 QString TallyExport::salesFile()
 {
-    return ProgramFolder::filePath(QStringLiteral("Sales.xml"));
+    return ProgramPaths::dataFile(QStringLiteral("Sales.xml"));
 }
 
 QList<TallyBill> TallyExport::listBills(const ExportPeriod &period, bool withPosted) const

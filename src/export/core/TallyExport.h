@@ -18,7 +18,7 @@ struct BillPost
 };
 
 // Hands the restaurant's parties and bills to Tally: each message is written as a file in the
-// program folder (Party.xml, Sales.xml), then posted; a bill is marked posted only once Tally has
+// data folder (Party.xml, Sales.xml), then posted; a bill is marked posted only once Tally has
 // taken it without errors. Widget-free, for the screen and the command line alike. Database and
 // file failures throw DbError; what Tally answers comes back as a TallyPost.
 //

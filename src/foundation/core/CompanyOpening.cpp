@@ -4,7 +4,7 @@
 #include "DamagedFiles.h"
 #include "DataFile.h"
 #include "PrivateFile.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "Schema.h"
 #include "ServerCompany.h"
 #include "ServerDatabase.h"
@@ -18,7 +18,7 @@ namespace CompanyOpening {
 
 QString defaultDataFile()
 {
-    return ProgramFolder::filePath(QStringLiteral("OrvanData.db"));
+    return ProgramPaths::dataFile(QStringLiteral("OrvanData.db"));
 }
 
 const QStringList &tablesCheckedAtOpening()
@@ -62,11 +62,13 @@ void createDataFile(const QString &path, bool withDemo)
 
 namespace {
 
+// A relative path, as a settings file or directory carried over from a portable program folder
+// may hold, counts from the data folder.
 QString resolvedPath(const QString &dataFile)
 {
     return QFileInfo(dataFile).isRelative() && !dataFile.isEmpty()
                    && !ServerDatabase::isUri(dataFile)
-               ? ProgramFolder::filePath(dataFile)
+               ? ProgramPaths::dataFile(dataFile)
                : dataFile;
 }
 

@@ -17,7 +17,7 @@
 //
 // A company on a PostgreSQL server (a postgresql:// Data Source Name) is copied the same way, by
 // ServerBackup: the copies are archives of its database named after it, e.g.
-// orvan-20260412-093015.dump, in a folder of their own under the program folder.
+// orvan-20260412-093015.dump, in a folder of their own under the data folder (ProgramPaths).
 class DataFileBackup
 {
 public:

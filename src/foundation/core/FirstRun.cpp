@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "CompanyDirectory.h"
 #include "CompanyOpening.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "Settings.h"
 #include "SystemKeys.h"
 
@@ -16,7 +16,7 @@ bool ensure()
     if (!ReadIniValue(SystemKeys::DirectoryPath).isEmpty())
         return false;
 
-    const QString directoryPath = ProgramFolder::filePath(QStringLiteral("OrvanDirectory.db"));
+    const QString directoryPath = ProgramPaths::dataFile(QStringLiteral("OrvanDirectory.db"));
     const QString dataFile = CompanyOpening::defaultDataFile();
     if (!QFileInfo::exists(dataFile))
         CompanyOpening::createDataFile(dataFile, true);

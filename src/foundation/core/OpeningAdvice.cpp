@@ -1,7 +1,7 @@
 #include "OpeningAdvice.h"
 
 #include "DbError.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "ServerDatabase.h"
 #include "ServerErrors.h"
 #include "SystemKeys.h"
@@ -42,7 +42,7 @@ QString directorySetting()
     return QStringLiteral("%1/%2 in %3")
         .arg(QLatin1String(SystemKeys::DirectoryPath.section),
              QLatin1String(SystemKeys::DirectoryPath.name),
-             QDir::toNativeSeparators(ProgramFolder::filePath(QStringLiteral("orvan.ini"))));
+             QDir::toNativeSeparators(ProgramPaths::settingsFile()));
 }
 
 QString forDirectory(const DbError &error, const QString &path)

@@ -2,7 +2,7 @@
 
 #include "DbError.h"
 #include "PrivateFile.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "ServerDatabase.h"
 #include "ServerErrors.h"
 
@@ -169,7 +169,7 @@ QString ServerBackup::folderFor(const QString &setting) const
                              .arg(url.port(5432))
                              .arg(asFileName(url.path().mid(1)));
     const QString parent = setting.isEmpty() ? QStringLiteral("backups") : setting;
-    return QDir::cleanPath(QDir(ProgramFolder::path()).absoluteFilePath(parent) + u'/' + name);
+    return QDir::cleanPath(QDir(ProgramPaths::dataFolder()).absoluteFilePath(parent) + u'/' + name);
 }
 
 QString ServerBackup::baseName() const

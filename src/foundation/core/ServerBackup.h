@@ -19,7 +19,7 @@ public:
 
     explicit ServerBackup(QString uri);
 
-    // The copies' folder: a relative setting counts from the program folder ("backups" when
+    // The copies' folder: a relative setting counts from the data folder ("backups" when
     // empty), and each server and database has a folder of its own inside it, named
     // host_port_database.
     QString folderFor(const QString &setting) const;

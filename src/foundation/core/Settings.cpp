@@ -1,17 +1,37 @@
 #include "Settings.h"
 
 #include "IniFile.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "SettingsChanges.h"
+#include "SettingsUpgrade.h"
+
+namespace {
+
+// The settings file in force, its old keys carried to their present names the first time it is
+// read (again when tests or a move point the program at another one).
+IniFile settingsFile()
+{
+    static QString upgraded;
+    const IniFile file = IniFile::atPath(ProgramPaths::settingsFile());
+    if (file.path() != upgraded) {
+        upgraded = file.path();
+        SettingsUpgrade::apply(file, SettingsUpgrade::renames());
+    }
+    return file;
+}
+
+} // namespace
 
 QString ReadIniValue(const QString &section, const QString &key)
 {
-    return IniFile(ProgramFolder::path()).read(section, key);
+    return settingsFile().read(section, key);
 }
 
 bool WriteIniValue(const QString &section, const QString &key, const QString &value)
 {
-    const IniFile file(ProgramFolder::path());
+    // Installed, the first setting written makes the user's settings folder.
+    ProgramPaths::settingsFolder();
+    const IniFile file = settingsFile();
     QString error;
     const bool written = file.write(section, key, value, &error);
     if (written)

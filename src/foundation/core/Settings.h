@@ -4,8 +4,8 @@
 
 #include <QString>
 
-// One key of orvan.ini in the program folder, read or written at the moment of use: nothing is
-// cached, so a value saved by one screen is in force for the next operation.
+// One key of orvan.ini (where ProgramPaths keeps it), read or written at the moment of use:
+// nothing is cached, so a value saved by one screen is in force for the next operation.
 QString ReadIniValue(const QString &section, const QString &key);
 bool WriteIniValue(const QString &section, const QString &key, const QString &value);
 

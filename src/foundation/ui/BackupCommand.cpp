@@ -3,7 +3,7 @@
 #include "DatabaseKeys.h"
 #include "Dialogs.h"
 #include "FailureAdvice.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,16 +27,15 @@ QString failureText(const DataFileBackup &backup, const DbError &error)
 {
     const QString advice = FailureAdvice::forError(error, FailureAdvice::Stored::Nothing);
     const QString byDefault = backup.isServer()
-                                  ? QStringLiteral("a folder \"backups\" in the program folder, "
-                                                   "one folder inside it for each server and "
-                                                   "database")
+                                  ? QStringLiteral("a folder \"backups\" in %1, one folder "
+                                                   "inside it for each server and database")
+                                        .arg(QDir::toNativeSeparators(ProgramPaths::dataFolder()))
                                   : QStringLiteral("a folder \"Backups\" beside the data file");
     const QString where = QStringLiteral("Backups go to %1 (setting %2/%3 in %4; empty means %5).")
                               .arg(QDir::toNativeSeparators(backup.folder()),
                                    QLatin1String(DatabaseKeys::BackupFolder.section),
                                    QLatin1String(DatabaseKeys::BackupFolder.name),
-                                   QDir::toNativeSeparators(
-                                       ProgramFolder::filePath(QStringLiteral("orvan.ini"))),
+                                   QDir::toNativeSeparators(ProgramPaths::settingsFile()),
                                    byDefault);
     const QString what = backup.isServer() ? QStringLiteral("the company's database")
                                            : QStringLiteral("the data file");

@@ -1,7 +1,7 @@
 #include "StayraLink.h"
 
 #include "DataFile.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "Settings.h"
 #include "SqliteFile.h"
 #include "StayraKeys.h"
@@ -135,7 +135,7 @@ QString failureMessage(const Lookup &lookup)
                  .arg(file,
                       QLatin1String(StayraKeys::Dsn.section),
                       QLatin1String(StayraKeys::Dsn.name),
-                      QDir::toNativeSeparators(ProgramFolder::filePath("orvan.ini")));
+                      QDir::toNativeSeparators(ProgramPaths::settingsFile()));
 }
 
 } // namespace StayraLink

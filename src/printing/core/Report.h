@@ -18,7 +18,7 @@ class ReportRows;
 // and the printer chosen for it. Every operation that fails throws ReportError (a DbError),
 // whose number and description the calling screen shows.
 //
-//   auto report = Report::open(ProgramFolder::filePath("Bill.rpt"));
+//   auto report = Report::open(ProgramPaths::resourceFile("Bill.rpt"));
 //   report->discardSavedData();
 //   report->setData(std::make_shared<MemoryRows>(MemoryRows::fromQuery(query)));
 //   report->setText("Heading", "Sale Report from ...");

@@ -3,7 +3,7 @@
 #include "CounterPrintingKeys.h"
 #include "Numbers.h"
 #include "OptionsKeys.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "Report.h"
 #include "ReportPrinter.h"
 #include "Settings.h"
@@ -21,7 +21,7 @@ QString &printFile()
 
 std::shared_ptr<Report> open(const QString &layoutFile, const SettingKey &printerKey)
 {
-    std::shared_ptr<Report> report = Report::open(ProgramFolder::filePath(layoutFile));
+    std::shared_ptr<Report> report = Report::open(ProgramPaths::resourceFile(layoutFile));
     report->discardSavedData();
     const QString printer = ReadIniValue(printerKey);
     if (!printer.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FillMainArea.h"
+#include "ProgramPaths.h"
 #include "Report.h"
 #include "ReportError.h"
 #include "ReportView.h"
@@ -122,17 +123,20 @@ bool DocumentDesigner::saveLayout()
 {
     if (m_fileName.isEmpty())
         return false;
-    QSaveFile file(m_fileName);
+    // A shipped layout of an installed program cannot be written: the user's own copy is, and
+    // is printed from then on.
+    const QString target = ProgramPaths::savePathFor(m_fileName);
+    QSaveFile file(target);
     const QByteArray text = m_editor->toPlainText().toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size()
         || !file.commit()) {
-        Dialogs::message(
-            ReportError(ReportError::FileNotWritable,
-                        QStringLiteral("Cannot save the report layout %1: %2")
-                            .arg(QDir::toNativeSeparators(m_fileName), file.errorString()))
-                .text());
+        Dialogs::message(ReportError(ReportError::FileNotWritable,
+                                     QStringLiteral("Cannot save the report layout %1: %2")
+                                         .arg(QDir::toNativeSeparators(target), file.errorString()))
+                             .text());
         return false;
     }
+    m_fileName = target;
     m_editor->document()->setModified(false);
     return true;
 }

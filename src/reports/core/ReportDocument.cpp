@@ -1,6 +1,6 @@
 #include "ReportDocument.h"
 
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "Report.h"
 #include "ReportDefinition.h"
 
@@ -8,7 +8,7 @@ namespace ReportDocument {
 
 std::shared_ptr<Report> openLayout(const ReportDefinition &report)
 {
-    return Report::open(ProgramFolder::filePath(report.layoutFile));
+    return Report::open(ProgramPaths::resourceFile(report.layoutFile));
 }
 
 void bind(Report &layout,

@@ -7,7 +7,7 @@
 #include "EmailKeys.h"
 #include "Numbers.h"
 #include "PrinterSetupDialog.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 #include "Report.h"
 #include "ReportBuild.h"
 #include "ReportCatalogue.h"
@@ -201,8 +201,8 @@ void ReportRequestScreen::emailReport()
         return;
     const bool rtf = Numbers::leadingNumber(ReadIniValue(EmailKeys::Format)) == 0;
     // The attachment's name says what it holds, so that the recipient's mail program opens it.
-    const QString path = ProgramFolder::filePath(rtf ? QStringLiteral("Ledger.rtf")
-                                                     : QStringLiteral("Ledger.pdf"));
+    const QString path = ProgramPaths::dataFile(rtf ? QStringLiteral("Ledger.rtf")
+                                                    : QStringLiteral("Ledger.pdf"));
     const MailMessage message{m_mailTo->text(),
                               m_mailCc->text(),
                               m_mailSubject->text(),

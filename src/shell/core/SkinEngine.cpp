@@ -1,7 +1,7 @@
 #include "SkinEngine.h"
 
 #include "IniFile.h"
-#include "ProgramFolder.h"
+#include "ProgramPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,5 +80,5 @@ void SkinEngine::load(const QString &path)
 
 QString SkinEngine::shippedSkin(const QString &fileName)
 {
-    return QDir(ProgramFolder::path()).filePath(QStringLiteral("skins/") + fileName);
+    return ProgramPaths::resourceFile(QStringLiteral("skins/") + fileName);
 }

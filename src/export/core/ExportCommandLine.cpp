@@ -75,7 +75,8 @@ QString ExportCommandLine::usage()
         "  --with-posted   post again the bills Tally has taken before\n"
         "  --parties       send the customers to Tally first\n"
         "Logon: --company NAME (default: as at the last logon), --user ID (default: the saved\n"
-        "one); the password from ORVAN_PASSWORD or asked on the terminal.\n"
+        "one); the password from the file ORVAN_PASSWORD_FILE names (yours alone), from\n"
+        "ORVAN_PASSWORD, or asked on the terminal.\n"
         "Exit status: 0 everything accepted, 1 anything failed or refused, 2 wrong command "
         "line.\n");
 }

@@ -264,7 +264,8 @@ QString ReportCommandLine::usage()
         "  --min-copies N                            least number of prints (0 to 9999)\n"
         "  --chart-type N                            1 Line, 2 Area, 3 Bar, 4 Pie (CSV only)\n"
         "Logon: --company NAME (default: as at the last logon), --user ID (default: the saved\n"
-        "one); the password from ORVAN_PASSWORD or asked on the terminal.\n"
+        "one); the password from the file ORVAN_PASSWORD_FILE names (yours alone), from\n"
+        "ORVAN_PASSWORD, or asked on the terminal.\n"
         "Exit status: 0 done, 1 failed (logon, rights, data, layout, file), 2 wrong command "
         "line.\n");
 }

@@ -197,7 +197,8 @@ QString ReprintCommandLine::usage()
         "  --columns N         characters on a line: 32 (58 mm paper), 42 (default) or 48\n"
         "  --drawer            open the cash drawer after a cash bill\n"
         "Logon: --company NAME (default: as at the last logon), --user ID (default: the saved\n"
-        "one); the password from ORVAN_PASSWORD or asked on the terminal.\n"
+        "one); the password from the file ORVAN_PASSWORD_FILE names (yours alone), from\n"
+        "ORVAN_PASSWORD, or asked on the terminal.\n"
         "Exit status: 0 printed, 1 failed (logon, rights, data, printer), 2 wrong command line.\n");
 }
 

@@ -35,7 +35,8 @@ struct Request
     DataFile::Access access = DataFile::Access::ReadWrite;
 };
 
-// The password from the environment variable ORVAN_PASSWORD, else the one askPassword gets on
+// The password from the file ORVAN_PASSWORD_FILE names (refused when others may read it), else
+// from the environment variable ORVAN_PASSWORD, else the one askPassword gets on
 // the terminal (a null string when it cannot ask). Throws LogonFailure when there is neither.
 QString passwordFrom(const std::function<QString()> &askPassword);
 

@@ -1,5 +1,5 @@
-// orvan-export: the accounting exports from the command line. See ExportCommandLine.h and the
-// README.
+// orvan-export: the accounting exports from the command line. See ExportCommandLine.h and
+// docs/exports.md.
 
 #include "ExportCommandLine.h"
 #include "TerminalPassword.h"

@@ -1,5 +1,5 @@
 // orvan-migrate: a company's data file copied to a PostgreSQL server. See MigrateCommandLine.h
-// and the README.
+// and docs/several-counters.md.
 
 #include "MigrateCommandLine.h"
 

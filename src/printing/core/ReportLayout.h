@@ -47,7 +47,7 @@ struct ReportBand
 
 // A layout file (*.rpt) read into its parts. The file is text a person edits: [page] and
 // [texts] hold "key = value" lines; a band is written either as an HTML fragment with ${...}
-// placeholders ([detail]) or as one line per cell ([detail columns]); see the README.
+// placeholders ([detail]) or as one line per cell ([detail columns]); see docs/engine.md.
 struct ReportLayout
 {
     struct Group

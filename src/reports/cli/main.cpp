@@ -1,5 +1,5 @@
 // orvan-report: the reports of the program from the command line. See ReportCommandLine.h and
-// the README.
+// docs/reports.md.
 
 #include "ReportCommandLine.h"
 #include "TerminalPassword.h"

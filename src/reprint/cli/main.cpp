@@ -1,5 +1,5 @@
 // orvan-print: a stored bill or receipt printed again on a receipt printer. See
-// ReprintCommandLine.h and the README.
+// ReprintCommandLine.h and docs/counter.md.
 
 #include "ReprintCommandLine.h"
 #include "TerminalPassword.h"

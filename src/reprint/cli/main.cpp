@@ -1,36 +1,18 @@
 // orvan-print: a stored bill or receipt printed again on a receipt printer. See
 // ReprintCommandLine.h and docs/counter.md.
 
+#include "CommandLineMain.h"
 #include "ReprintCommandLine.h"
 #include "TerminalPassword.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// The error stream carries our one line and nothing else: the toolkit's and the drivers' own
-// notes would break that for whoever reads it.
-void quietToolkit(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtFatalMsg) {
-        std::fprintf(stderr, "orvan-print: %s\n", qPrintable(message));
-        std::abort();
-    }
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
-    qInstallMessageHandler(quietToolkit);
+    CommandLineMain::quietToolkit("orvan-print");
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Orvan"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    ReprintCommandLine command(out, err, &askPasswordOnTerminal);
-    return command.run(QCoreApplication::arguments().mid(1));
+    return CommandLineMain::run(
+        [](QTextStream &out, QTextStream &err, const QStringList &arguments) {
+            return ReprintCommandLine(out, err, &askPasswordOnTerminal).run(arguments);
+        });
 }

@@ -20,7 +20,7 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # Every program the package installs, each with its manual page docs/man/<program>.1. A new tool
 # is one more name here; a name whose target is not built (yet) is passed over.
-set(ORVAN_PROGRAMS orvan orvan-report orvan-export orvan-migrate orvan-print)
+set(ORVAN_PROGRAMS orvan orvan-report orvan-export orvan-migrate orvan-print orvan-backup)
 
 # Called at the end of the top CMakeLists.txt, once every program's target exists.
 function(orvan_install)
@@ -47,6 +47,11 @@ function(orvan_install)
     install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES ${docs} ${PROJECT_SOURCE_DIR}/resources/debian/copyright
         DESTINATION ${ORVAN_INSTALL_DOCDIR})
+    # The nightly timer ships as an example, not as an enabled unit: it needs the user's own
+    # password file and company, and a user unit in the package would run for every account.
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/systemd/orvan-nightly.service
+        ${PROJECT_SOURCE_DIR}/resources/systemd/orvan-nightly.timer
+        DESTINATION ${ORVAN_INSTALL_DOCDIR}/examples)
 
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/layouts/
         DESTINATION ${ORVAN_INSTALL_SHAREDIR} FILES_MATCHING PATTERN "*.rpt")
@@ -89,8 +94,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "\n"
     "Each company keeps its data in one SQLite file, or on a PostgreSQL server\n"
     "where several counters share one company. The command-line tools\n"
-    "orvan-report, orvan-export and orvan-migrate serve nightly jobs and need no\n"
-    "display.")
+    "orvan-report, orvan-export, orvan-migrate, orvan-print and orvan-backup serve\n"
+    "nightly jobs and need no display; example systemd user units run the nightly\n"
+    "backup and the day's sale report.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -54,11 +54,13 @@ expected=(
     "usr/share/icons/hicolor/scalable/apps/$app.svg"
     usr/share/doc/orvan/copyright
     usr/share/doc/orvan/changelog.gz
+    usr/share/doc/orvan/examples/orvan-nightly.service
+    usr/share/doc/orvan/examples/orvan-nightly.timer
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app.png")
 done
-for program in orvan orvan-report orvan-export orvan-migrate; do
+for program in orvan orvan-report orvan-export orvan-migrate orvan-print orvan-backup; do
     expected+=("usr/bin/$program")
 done
 for layout in "$source"/resources/layouts/*.rpt; do

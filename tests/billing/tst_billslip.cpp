@@ -127,8 +127,7 @@ void TestBillSlip::everyWidthKeepsTheAmountsInTheirColumn_data()
                        "           1 x 450.50     450.50"};
     QTest::addRow("80 mm, 48 columns")
         << 48
-        << QStringList{"Paneer Butter Masala with  1 x 450.50     450.50",
-                       "Cream and Kasuri Methi"};
+        << QStringList{"Paneer Butter Masala with  1 x 450.50     450.50", "Cream and Kasuri Methi"};
 }
 
 void TestBillSlip::everyWidthKeepsTheAmountsInTheirColumn()

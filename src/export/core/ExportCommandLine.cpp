@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "CommandLineFailure.h"
 #include "CommandLineLogon.h"
+#include "CommandLineMain.h"
 #include "DbError.h"
 #include "ExportPeriod.h"
 #include "LedgraExport.h"
@@ -150,11 +151,11 @@ int ExportCommandLine::run(const QStringList &arguments)
     try {
         if (!parser.parse(QStringList{QStringLiteral("orvan-export")} + arguments))
             usageError(parser.errorText());
-        if (parser.isSet(QStringLiteral("help"))) {
-            m_out << usage();
-            m_out.flush();
+        if (CommandLineMain::answeredHelpOrVersion(parser,
+                                                   m_out,
+                                                   QStringLiteral("orvan-export"),
+                                                   usage()))
             return Success;
-        }
         const QStringList names = parser.positionalArguments();
         if (names.size() != 1)
             usageError(QStringLiteral("Name one export: tally or ledgra."));

@@ -1,9 +1,9 @@
 #include "MigrateCommandLine.h"
 
 #include "CommandLineFailure.h"
+#include "CommandLineMain.h"
 #include "CompanyCopy.h"
 #include "DbError.h"
-#include "ProgramVersion.h"
 #include "ServerDatabase.h"
 
 #include <QCommandLineParser>
@@ -85,16 +85,11 @@ int MigrateCommandLine::run(const QStringList &arguments)
     try {
         if (!parser.parse(QStringList{QStringLiteral("orvan-migrate")} + arguments))
             usageError(parser.errorText());
-        if (parser.isSet(QStringLiteral("help"))) {
-            m_out << usage();
-            m_out.flush();
+        if (CommandLineMain::answeredHelpOrVersion(parser,
+                                                   m_out,
+                                                   QStringLiteral("orvan-migrate"),
+                                                   usage()))
             return Success;
-        }
-        if (parser.isSet(QStringLiteral("version"))) {
-            m_out << "orvan-migrate " << ProgramVersion() << '\n';
-            m_out.flush();
-            return Success;
-        }
         if (!parser.positionalArguments().isEmpty())
             usageError(QStringLiteral("\"%1\" is not an option: name the file with --from and "
                                       "the server with --to.")

@@ -4,9 +4,9 @@
 #include "Clock.h"
 #include "CommandLineFailure.h"
 #include "CommandLineLogon.h"
+#include "CommandLineMain.h"
 #include "DataFileBackup.h"
 #include "DbError.h"
-#include "ProgramVersion.h"
 #include "Sql.h"
 
 #include <QCommandLineParser>
@@ -74,16 +74,11 @@ int BackupCommandLine::run(const QStringList &arguments)
     try {
         if (!parser.parse(QStringList{QStringLiteral("orvan-backup")} + arguments))
             CommandLineFailure::usage(parser.errorText());
-        if (parser.isSet(QStringLiteral("help"))) {
-            m_out << usage();
-            m_out.flush();
+        if (CommandLineMain::answeredHelpOrVersion(parser,
+                                                   m_out,
+                                                   QStringLiteral("orvan-backup"),
+                                                   usage()))
             return Success;
-        }
-        if (parser.isSet(QStringLiteral("version"))) {
-            m_out << "orvan-backup " << ProgramVersion() << '\n';
-            m_out.flush();
-            return Success;
-        }
         if (!parser.positionalArguments().isEmpty())
             CommandLineFailure::usage(QStringLiteral("Unexpected \"%1\": there are options only.")
                                           .arg(parser.positionalArguments().first()));

@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "CommandLineFailure.h"
 #include "CommandLineLogon.h"
+#include "CommandLineMain.h"
 #include "DbError.h"
 #include "Numbers.h"
 #include "Report.h"
@@ -285,11 +286,11 @@ int ReportCommandLine::run(const QStringList &arguments)
     try {
         if (!parser.parse(QStringList{QStringLiteral("orvan-report")} + arguments))
             usageError(parser.errorText());
-        if (parser.isSet(QStringLiteral("help"))) {
-            m_out << usage();
-            m_out.flush();
+        if (CommandLineMain::answeredHelpOrVersion(parser,
+                                                   m_out,
+                                                   QStringLiteral("orvan-report"),
+                                                   usage()))
             return Success;
-        }
         if (parser.isSet(QStringLiteral("list")))
             return list();
         const QStringList names = parser.positionalArguments();

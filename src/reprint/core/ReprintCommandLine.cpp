@@ -4,9 +4,9 @@
 #include "BillSlip.h"
 #include "CommandLineFailure.h"
 #include "CommandLineLogon.h"
+#include "CommandLineMain.h"
 #include "DbError.h"
 #include "InvoicePrintLog.h"
-#include "ProgramVersion.h"
 #include "RawPrinter.h"
 #include "ReceiptPrintQuery.h"
 #include "ReceiptSlip.h"
@@ -209,16 +209,11 @@ int ReprintCommandLine::run(const QStringList &arguments)
     try {
         if (!parser.parse(QStringList{QStringLiteral("orvan-print")} + arguments))
             usageError(parser.errorText());
-        if (parser.isSet(QStringLiteral("help"))) {
-            m_out << usage();
-            m_out.flush();
+        if (CommandLineMain::answeredHelpOrVersion(parser,
+                                                   m_out,
+                                                   QStringLiteral("orvan-print"),
+                                                   usage()))
             return Success;
-        }
-        if (parser.isSet(QStringLiteral("version"))) {
-            m_out << "orvan-print " << ProgramVersion() << '\n';
-            m_out.flush();
-            return Success;
-        }
         const Request request = requestFrom(parser);
         const bool bill = request.kind == Kind::Bill;
         CommandLineLogon::signInFor(parser.value(QStringLiteral("company")),

@@ -1,5 +1,7 @@
 #include "CommandLineMain.h"
 
+#include "ProgramVersion.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -33,6 +35,23 @@ int run(const Command &command)
     QTextStream out(stdout);
     QTextStream err(stderr);
     return command(out, err, QCoreApplication::arguments().mid(1));
+}
+
+bool answeredHelpOrVersion(const QCommandLineParser &parser,
+                           QTextStream &out,
+                           const QString &toolName,
+                           const QString &usage)
+{
+    // Asked by name only when given: a tool without --version has the option undefined.
+    const QStringList given = parser.optionNames();
+    if (given.contains(QStringLiteral("help")))
+        out << usage;
+    else if (given.contains(QStringLiteral("version")))
+        out << toolName << ' ' << ProgramVersion() << '\n';
+    else
+        return false;
+    out.flush();
+    return true;
 }
 
 } // namespace CommandLineMain

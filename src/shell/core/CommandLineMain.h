@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCommandLineParser>
 #include <QStringList>
 #include <QTextStream>
 
@@ -18,5 +19,12 @@ using Command = std::function<int(QTextStream &out, QTextStream &err, const QStr
 
 // With the application object made: the command's exit status.
 int run(const Command &command);
+
+// --help and --version answered as every tool answers them, the answer written to out: true when
+// the command line asked for one of them (and nothing else is to be done).
+bool answeredHelpOrVersion(const QCommandLineParser &parser,
+                           QTextStream &out,
+                           const QString &toolName,
+                           const QString &usage);
 
 } // namespace CommandLineMain

@@ -1,7 +1,10 @@
+#include "DbError.h"
 #include "OrderBook.h"
 #include "OrdersFixture.h"
 #include "Sql.h"
 #include "TestBackend.h"
+
+#include <QSqlQuery>
 
 #include <QTest>
 
@@ -18,6 +21,8 @@ private slots:
     void moveOrder_data();
     void moveOrder();
     void failedMoveChangesNothing();
+    void lineEditorWrites_data();
+    void lineEditorWrites();
     void lookups();
 };
 
@@ -165,6 +170,101 @@ void TestOrderBook::failedMoveChangesNothing()
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 2);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 1"), 1);
     QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 2"), 0);
+}
+
+// The line editor's writes, one line each: what stands as read is written, anything else is
+// refused with a sentence and leaves the order as it was.
+void TestOrderBook::lineEditorWrites_data()
+{
+    QTest::addColumn<QString>("elsewhere"); // what another counter did first
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("refusal"); // empty: written
+    QTest::addColumn<QString>("after");   // table:item:qty of every line, in code order
+    QTest::addRow("add to an occupied table") << ""
+                                              << "add 1 2 3"
+                                              << ""
+                                              << "1:1:1 1:2:1 1:2:3";
+    QTest::addRow("add to a free table with its persons") << ""
+                                                          << "open 2 1 1"
+                                                          << ""
+                                                          << "1:1:1 1:2:1 2:1:1";
+    QTest::addRow("add to a table billed meanwhile")
+        << "DELETE FROM bill1; UPDATE tabmast SET flag = 0"
+        << "add 1 2 3"
+        << "no running order"
+        << "";
+    QTest::addRow("add an item gone from the master") << "DELETE FROM itmmast WHERE icode = 2"
+                                                      << "add 1 2 3"
+                                                      << "no longer in the item"
+                                                      << "1:1:1 1:2:1";
+    QTest::addRow("change a line as read") << ""
+                                           << "change 1 1 5"
+                                           << ""
+                                           << "1:1:5 1:2:1";
+    QTest::addRow("change a line changed meanwhile") << "UPDATE bill1 SET qty = 4 WHERE item = 1"
+                                                     << "change 1 1 5"
+                                                     << "changed, billed"
+                                                     << "1:1:4 1:2:1";
+    QTest::addRow("move a line to a free table") << ""
+                                                 << "change 2 1 1"
+                                                 << "no running order"
+                                                 << "1:1:1 1:2:1";
+    QTest::addRow("remove a line as read") << ""
+                                           << "remove"
+                                           << ""
+                                           << "1:2:1";
+    QTest::addRow("remove a line billed meanwhile") << "DELETE FROM bill1 WHERE item = 1"
+                                                    << "remove"
+                                                    << "changed, billed"
+                                                    << "1:2:1";
+}
+
+void TestOrderBook::lineEditorWrites()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, write);
+    QFETCH(QString, refusal);
+    QFETCH(QString, after);
+    OrdersFixture fixture;
+    OrderBook book(fixture.db);
+    // The editor read the first line (Paneer Tikka, 1 on table 1) before anything else happened.
+    const qint64 code = fixture.count("SELECT min(bcode) FROM bill1");
+    const OrderBook::LineEntry read{1, 1, Money::fromWhole(1)};
+    if (!elsewhere.isEmpty())
+        Sql::execScript(fixture.db, elsewhere);
+    const QStringList words = write.split(' ');
+    const auto entry = [&] {
+        return OrderBook::LineEntry{words[1].toLongLong(),
+                                    words[2].toLongLong(),
+                                    Money::fromWhole(words[3].toLongLong())};
+    };
+    QString refused;
+    try {
+        if (words[0] == "add")
+            book.addLine(entry(), std::nullopt);
+        else if (words[0] == "open")
+            book.addLine(entry(), OrderBook::TableOpening{4, "09:00 PM"});
+        else if (words[0] == "change")
+            book.changeLine(code, read, entry());
+        else
+            book.removeLine(code, read);
+    } catch (const DbError &error) {
+        refused = error.description();
+    }
+    if (refusal.isEmpty())
+        QCOMPARE(refused, QString());
+    else
+        QVERIFY2(refused.contains(refusal), qPrintable(refused));
+    QStringList lines;
+    QSqlQuery query = Sql::exec(fixture.db, "SELECT tabno, item, qty FROM bill1 ORDER BY bcode");
+    while (query.next())
+        lines << QStringLiteral("%1:%2:%3")
+                     .arg(query.value(0).toLongLong())
+                     .arg(query.value(1).toLongLong())
+                     .arg(query.value(2).toDouble());
+    QCOMPARE(lines.join(' '), after);
+    if (words[0] == "open" && refusal.isEmpty())
+        QCOMPARE(fixture.count("SELECT persons FROM tabmast WHERE tcode = 2 AND flag = 1"), 4);
 }
 
 void TestOrderBook::lookups()

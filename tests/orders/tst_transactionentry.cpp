@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -60,6 +61,8 @@ private slots:
     void firstLineOpensTheTable();
     void tablesOpenedElsewhereShowUp();
     void laterLinesAndEditsNeverAsk();
+    void lineEditorRefusesALineChangedElsewhere();
+    void lineEditorFollowsOtherCountersAfterTyping();
     void firstLineAndOpeningAreOneStep_data();
     void firstLineAndOpeningAreOneStep();
     void lineEditorTakesTheQuantityRule_data();
@@ -108,11 +111,54 @@ void TestTransactionEntry::laterLinesAndEditsNeverAsk()
     ScreenDriver::run(fixture.screen,
                       "click:cmdAdd pick:cmbTable:T1 pick:cmbItem:Naan click:cmdUpdate");
     QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 1"), 3);
-    // A line edited onto a free table never opens it.
+    // A line edited onto a free table never opens it: it would be on no running order, and the
+    // table's next guests would be billed for it. Refused, the line stays where it was.
     ScreenDriver::run(fixture.screen, "click:cmdEdit pick:cmbTable:T2 click:cmdUpdate");
-    QCOMPARE(inputsAsked(), QStringList());
-    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 2"), 1);
+    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].kind, Dialogs::Kind::Message); // no "Persons ? "
+    const QStringList messages{calls[0].text};
+    QVERIFY2(messages[0].startsWith("Table T2 has no running order"), qPrintable(messages[0]));
+    QVERIFY(fixture.screen->isEditing());
+    QCOMPARE(fixture.count("SELECT count(*) FROM bill1 WHERE tabno = 2"), 0);
     QCOMPARE(fixture.count("SELECT flag FROM tabmast WHERE tcode = 2"), 0);
+}
+
+// The line editor writes through the order book: a line another counter changed since the editor
+// read it is not written over; the cashier is told and the editor keeps what was typed.
+void TestTransactionEntry::lineEditorRefusesALineChangedElsewhere()
+{
+    TransactionFixture fixture;
+    QCOMPARE(fixture.screen->findChild<QComboBox *>("cmbItem")->currentText(),
+             QStringLiteral("Naan"));
+    QSqlDatabase other = DataFile::openExisting(fixture.dataSource);
+    Sql::exec(other, "UPDATE bill1 SET qty = 4 WHERE item = 2");
+    DataFile::close(other);
+
+    ScreenDriver::run(fixture.screen, "click:cmdEdit type:9:5 click:cmdUpdate");
+    const QStringList messages = ScreenDriver::takeMessages();
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains("was changed, billed or removed at another counter"),
+             qPrintable(messages[0]));
+    QVERIFY(fixture.screen->isEditing());
+    QCOMPARE(fixture.screen->field(9)->text(), QStringLiteral("5"));
+    QCOMPARE(fixture.count("SELECT qty FROM bill1 WHERE item = 2"), 4);
+}
+
+// Lines changed at another counter while a line was being typed are caught up with once the
+// cashier is back to browsing: the position shown is the record's place as the lines now stand.
+void TestTransactionEntry::lineEditorFollowsOtherCountersAfterTyping()
+{
+    TransactionFixture fixture;
+    auto *status = fixture.screen->findChild<QLabel *>("lblStatus");
+    QCOMPARE(status->text(), QStringLiteral("Record: 2"));
+    ScreenDriver::run(fixture.screen, "click:cmdAdd");
+    QSqlDatabase other = DataFile::openExisting(fixture.dataSource);
+    Sql::exec(other, "DELETE FROM bill1 WHERE item = 1");
+    DataFile::close(other);
+    QTest::qWait(2500); // the change watch's round, while the line is being typed
+    ScreenDriver::run(fixture.screen, "click:cmdCancel");
+    QTRY_COMPARE(status->text(), QStringLiteral("Record: 1"));
 }
 
 void TestTransactionEntry::firstLineAndOpeningAreOneStep_data()

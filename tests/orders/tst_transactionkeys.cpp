@@ -5,6 +5,7 @@
 #include "OrderPanel.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
+#include "Sql.h"
 #include "TransactionEntryScreen.h"
 #include "TransactionFixture.h"
 
@@ -71,6 +72,7 @@ private slots:
     void ctrlBReachesTheTableList();
     void listAndPanelKeys_data();
     void listAndPanelKeys();
+    void f9FromTheGridSendsTheTypedQuantity();
 };
 
 void TestTransactionKeys::initTestCase()
@@ -153,6 +155,29 @@ void TestTransactionKeys::listAndPanelKeys()
         QTEST(panel->isOpen(), "panelAfter");
     }
     QCOMPARE(ScreenDriver::takeMessages(), QStringList());
+}
+
+// F9 where the cashier is after changing a quantity: the cell being typed is taken, saved and
+// sent to the kitchen in one press.
+void TestTransactionKeys::f9FromTheGridSendsTheTypedQuantity()
+{
+    CounterWindow counter;
+    Sql::execScript(counter.fixture.db,
+                    "INSERT INTO itmgrp (gcode, gname, station) VALUES (1, 'Food', 1);"
+                    "INSERT INTO station (scode, sname, printer, paper) VALUES (1, 'Kitchen', "
+                    "'', 80)");
+    counter.openTable();
+    LineGrid *grid = counter.screen->orderPanel()->grid();
+    grid->setFocus();
+    grid->selectCell(2, 5); // Naan's quantity
+    counter.press(Qt::Key_3);
+    QVERIFY(grid->isEditing());
+    counter.press(Qt::Key_F9);
+
+    QCOMPARE(ScreenDriver::takeMessages(), QStringList());
+    QVERIFY(!counter.screen->orderPanel()->isOpen());
+    QCOMPARE(counter.fixture.count("SELECT qty FROM bill1 WHERE item = 2"), 3);
+    QCOMPARE(counter.fixture.count("SELECT count(*) FROM kotline WHERE qty = 3"), 1);
 }
 
 QTEST_MAIN(TestTransactionKeys)

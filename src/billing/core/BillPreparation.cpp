@@ -86,9 +86,14 @@ BillPreparation::Outcome BillPreparation::prepareOnce(const BillRequest &request
     outcome.orderState = book.stateOf(request.order, true);
     if (outcome.orderState != OrderBook::OrderState::AsRead)
         return outcome;
-    book.applyChanges(request.order);
-
-    const QList<OrderLine> rows = book.order(table).lines;
+    // The bill is the lines the cashier saw with the cashier's changes, taken by code: a line
+    // that reached the table some other way is neither billed nor removed.
+    const QList<qint64> billed = book.applyChanges(request.order);
+    const QList<OrderLine> rows = book.storedLines(table, billed);
+    if (rows.size() != billed.size()) {
+        outcome.orderState = OrderBook::OrderState::Changed;
+        return outcome;
+    }
     const BillRules rules(m_settings);
     const bool taxed = rules.isTaxed(rows, request.persons);
     BillHeader header;
@@ -117,10 +122,7 @@ BillPreparation::Outcome BillPreparation::prepareOnce(const BillRequest &request
                                 taxed)});
     if (!rows.isEmpty() && !store.add(header, lines, request.customerName))
         return refused(QStringLiteral("Bill No. already exist.."), Field::BillNumber);
-    Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE tabno = ?"), {table});
-    // What the kitchen was told of this order ends with it: the table's next order starts anew.
-    Sql::exec(m_db, QStringLiteral("DELETE FROM kotsent WHERE tabno = ?"), {table});
-    Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {table});
+    outcome.linesLeft = book.removeBilledLines(table, billed);
     transaction.commit();
 
     outcome.stored = !rows.isEmpty();

@@ -32,9 +32,9 @@ struct BillRequest
 
 // Turns a table's order into a numbered bill: the cashier's changes to the lines are written,
 // every line becomes one bill row with its amounts, its shares of discount and add-on and its
-// final tax, the order lines go and the table is freed, all in one transaction. The bill is the
-// order as the cashier saw it: when the stored order changed meanwhile (at another counter) the
-// bill is refused. Either the whole bill is stored or nothing changes.
+// final tax, the billed lines go (by line code) and the table is freed, all in one transaction.
+// The bill is the order as the cashier saw it: when the stored order changed meanwhile (at
+// another counter) the bill is refused. Either the whole bill is stored or nothing changes.
 class BillPreparation
 {
 public:
@@ -64,6 +64,9 @@ public:
         std::optional<Refusal> refusal; // nothing was written
         // AsRead unless the order changed underneath: nothing was written, show it again.
         OrderBook::OrderState orderState = OrderBook::OrderState::AsRead;
+        // Lines that stay on the table after the bill (none but what the bill did not hold):
+        // the table is then still occupied.
+        int linesLeft = 0;
     };
 
     BillPreparation(const QSqlDatabase &db, const BillSettings &settings);

@@ -7,6 +7,7 @@
 #include "TransactionGuard.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -118,13 +119,117 @@ bool OrderBook::openIfFree(qint64 tableCode, qint64 persons, const QString &open
 
 bool OrderBook::freeIfEmpty(qint64 tableCode)
 {
-    return Sql::exec(m_db,
-                     QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ? AND NOT EXISTS "
-                                    "(SELECT 1 FROM bill1 JOIN itmmast ON bill1.item = "
-                                    "itmmast.icode WHERE bill1.tabno = ?)"),
-                     {tableCode, tableCode})
-               .numRowsAffected()
-           > 0;
+    // Held first: a server's check of the lines would not see a line another counter is adding.
+    TransactionGuard transaction(m_db);
+    lockTables({tableCode});
+    const bool freed = Sql::exec(m_db,
+                                 QStringLiteral(
+                                     "UPDATE tabmast SET flag = 0 WHERE tcode = ? AND "
+                                     "NOT EXISTS (SELECT 1 FROM bill1 JOIN itmmast ON "
+                                     "bill1.item = itmmast.icode WHERE bill1.tabno = ?)"),
+                                 {tableCode, tableCode})
+                           .numRowsAffected()
+                       > 0;
+    transaction.commit();
+    return freed;
+}
+
+QString OrderBook::tableName(qint64 tableCode) const
+{
+    const QVariant name = Sql::scalar(m_db,
+                                      QStringLiteral("SELECT tno FROM tabmast WHERE tcode = ?"),
+                                      {tableCode});
+    return name.isValid() ? name.toString() : QString::number(tableCode);
+}
+
+void OrderBook::checkLineEntry(const LineEntry &line) const
+{
+    if (!OrderRanges::quantity().contains(line.quantity))
+        throw DbError(0, OrderRanges::quantity().refusal(QStringLiteral("Qty")));
+    if (!Sql::scalar(m_db, QStringLiteral("SELECT 1 FROM itmmast WHERE icode = ?"), {line.itemCode})
+             .isValid())
+        throw DbError(0,
+                      QStringLiteral("The item of this line is no longer in the item master; "
+                                     "choose another item."));
+}
+
+void OrderBook::checkStandsAsRead(qint64 lineCode, const LineEntry &read) const
+{
+    QSqlQuery stored = Sql::exec(m_db,
+                                 QStringLiteral(
+                                     "SELECT tabno, item, qty FROM bill1 WHERE bcode = ?"),
+                                 {lineCode});
+    const bool stands = stored.next() && stored.value(0).toLongLong() == read.tableCode
+                        && stored.value(1).toLongLong() == read.itemCode
+                        && money(stored.value(2)) == read.quantity;
+    if (!stands)
+        throw DbError(0,
+                      QStringLiteral("This line of table %1 was changed, billed or removed at "
+                                     "another counter since it was shown here; nothing was "
+                                     "written. Refresh shows the lines as they are now.")
+                          .arg(tableName(read.tableCode)));
+}
+
+qint64 OrderBook::addLine(const LineEntry &line, const std::optional<TableOpening> &opening)
+{
+    TransactionGuard transaction(m_db);
+    lockTables({line.tableCode});
+    checkLineEntry(line);
+    if (!isOccupied(line.tableCode)) {
+        if (!opening)
+            throw DbError(0,
+                          QStringLiteral("Table %1 has no running order now: it was billed, "
+                                         "moved or freed at another counter. Update again to "
+                                         "open it with its persons.")
+                              .arg(tableName(line.tableCode)));
+        if (!OrderRanges::persons().contains(Money::fromWhole(opening->persons)))
+            throw DbError(0, OrderRanges::persons().refusal(QStringLiteral("Persons")));
+        openIfFree(line.tableCode, opening->persons, opening->openingTime);
+    }
+    QSqlQuery inserted = Sql::exec(m_db,
+                                   QStringLiteral("INSERT INTO bill1 (item, qty, rate, tabno) "
+                                                  "SELECT icode, ?, rate, ? FROM itmmast WHERE "
+                                                  "icode = ? RETURNING bcode"),
+                                   {line.quantity.toDouble(), line.tableCode, line.itemCode});
+    inserted.next();
+    const qint64 code = inserted.value(0).toLongLong();
+    inserted.finish();
+    transaction.commit();
+    return code;
+}
+
+void OrderBook::changeLine(qint64 lineCode, const LineEntry &read, const LineEntry &now)
+{
+    TransactionGuard transaction(m_db);
+    lockTables({read.tableCode, now.tableCode});
+    checkStandsAsRead(lineCode, read);
+    checkLineEntry(now);
+    const bool moves = now.tableCode != read.tableCode;
+    // A line put on a free table would be on no running order at all.
+    if (moves && !isOccupied(now.tableCode))
+        throw DbError(0,
+                      QStringLiteral("Table %1 has no running order: a line moves only to an "
+                                     "occupied table. Add the line there instead, which opens it.")
+                          .arg(tableName(now.tableCode)));
+    Sql::exec(m_db,
+              QStringLiteral("UPDATE bill1 SET item = ?, qty = ?, tabno = ?, rate = (SELECT rate "
+                             "FROM itmmast WHERE icode = ?) WHERE bcode = ?"),
+              {now.itemCode, now.quantity.toDouble(), now.tableCode, now.itemCode, lineCode});
+    // The kitchen has been told of the line already, whichever table it is on now.
+    if (moves)
+        Sql::exec(m_db,
+                  QStringLiteral("UPDATE kotsent SET tabno = ? WHERE tabno = ? AND line = ?"),
+                  {now.tableCode, read.tableCode, lineCode});
+    transaction.commit();
+}
+
+void OrderBook::removeLine(qint64 lineCode, const LineEntry &read)
+{
+    TransactionGuard transaction(m_db);
+    lockTables({read.tableCode});
+    checkStandsAsRead(lineCode, read);
+    Sql::exec(m_db, QStringLiteral("DELETE FROM bill1 WHERE bcode = ?"), {lineCode});
+    transaction.commit();
 }
 
 bool OrderBook::ratesStand(const OrderEdit &edit) const
@@ -168,14 +273,19 @@ OrderBook::OrderState OrderBook::stateOf(const OrderEdit &edit, bool wholeOrder)
     return firstChangedElsewhere(byCode, edit) ? OrderState::Changed : OrderState::AsRead;
 }
 
-void OrderBook::applyChanges(const OrderEdit &edit)
+QList<qint64> OrderBook::applyChanges(const OrderEdit &edit)
 {
     checkRanges(edit);
     const qint64 table = edit.tableCode;
-    for (const OrderLine &line : edit.changes.removed)
+    QList<qint64> left;
+    for (const OrderLine &line : edit.readLines)
+        left.append(line.lineCode);
+    for (const OrderLine &line : edit.changes.removed) {
         Sql::exec(m_db,
                   QStringLiteral("DELETE FROM bill1 WHERE bcode = ? AND tabno = ?"),
                   {line.lineCode, table});
+        left.removeAll(line.lineCode);
+    }
     for (const OrderLinesModel::Change &change : edit.changes.changed) {
         const OrderLine &line = change.after;
         Sql::exec(m_db,
@@ -189,24 +299,92 @@ void OrderBook::applyChanges(const OrderEdit &edit)
                    table});
     }
     if (edit.kotChanged()) {
-        for (const OrderLine &line : edit.readLines)
+        for (const qint64 code : std::as_const(left))
             Sql::exec(m_db,
                       QStringLiteral("UPDATE bill1 SET KOTNo = ? WHERE bcode = ? AND tabno = ?"),
-                      {edit.kotNo, line.lineCode, table});
+                      {edit.kotNo, code, table});
     }
-    for (const OrderLine &line : edit.changes.added)
-        Sql::exec(m_db,
-                  QStringLiteral(
-                      "INSERT INTO bill1 (item, qty, rate, tabno, KOTNo) VALUES (?, ?, ?, ?, ?)"),
-                  {*line.itemCode,
-                   line.quantity.value_or(Money()).toDouble(),
-                   line.rate.value_or(Money()).toDouble(),
-                   table,
-                   edit.kotNo});
+    for (const OrderLine &line : edit.changes.added) {
+        QSqlQuery inserted = Sql::exec(m_db,
+                                       QStringLiteral("INSERT INTO bill1 (item, qty, rate, tabno, "
+                                                      "KOTNo) VALUES (?, ?, ?, ?, ?) RETURNING "
+                                                      "bcode"),
+                                       {*line.itemCode,
+                                        line.quantity.value_or(Money()).toDouble(),
+                                        line.rate.value_or(Money()).toDouble(),
+                                        table,
+                                        edit.kotNo});
+        inserted.next();
+        left.append(inserted.value(0).toLongLong());
+        inserted.finish();
+    }
     if (edit.personsChanged())
         Sql::exec(m_db,
                   QStringLiteral("UPDATE tabmast SET persons = ? WHERE tcode = ?"),
                   {edit.persons, table});
+    return left;
+}
+
+QList<OrderLine> OrderBook::storedLines(qint64 tableCode, const QList<qint64> &lineCodes) const
+{
+    const QSet<qint64> wanted(lineCodes.cbegin(), lineCodes.cend());
+    QList<OrderLine> lines;
+    for (const OrderLine &line : order(tableCode).lines) {
+        if (wanted.contains(line.lineCode))
+            lines.append(line);
+    }
+    return lines;
+}
+
+int OrderBook::removeBilledLines(qint64 tableCode, const QList<qint64> &lineCodes)
+{
+    for (const qint64 code : lineCodes) {
+        const int removed = Sql::exec(m_db,
+                                      QStringLiteral(
+                                          "DELETE FROM bill1 WHERE bcode = ? AND tabno = ?"),
+                                      {code, tableCode})
+                                .numRowsAffected();
+        if (removed != 1)
+            throw DbError(0,
+                          QStringLiteral("A line of table %1 was no longer on the table when its "
+                                         "bill was stored; nothing was billed.")
+                              .arg(tableName(tableCode)));
+        Sql::exec(m_db,
+                  QStringLiteral("DELETE FROM kotsent WHERE tabno = ? AND line = ?"),
+                  {tableCode, code});
+    }
+    const int left = Sql::scalar(m_db,
+                                 QStringLiteral("SELECT count(*) FROM bill1 WHERE tabno = ?"),
+                                 {tableCode})
+                         .toInt();
+    if (left == 0) {
+        // What the kitchen was told of this order ends with it: the table's next order starts
+        // anew.
+        Sql::exec(m_db, QStringLiteral("DELETE FROM kotsent WHERE tabno = ?"), {tableCode});
+        Sql::exec(m_db, QStringLiteral("UPDATE tabmast SET flag = 0 WHERE tcode = ?"), {tableCode});
+    }
+    return left;
+}
+
+void OrderBook::numberLine(qint64 tableCode, qint64 lineCode, const QString &kotNo)
+{
+    Sql::exec(m_db,
+              QStringLiteral("UPDATE bill1 SET KOTNo = ? WHERE bcode = ? AND tabno = ?"),
+              {kotNo, lineCode, tableCode});
+}
+
+void OrderBook::recordKitchenTold(qint64 tableCode, const QList<KitchenLine> &lines)
+{
+    Sql::exec(m_db, QStringLiteral("DELETE FROM kotsent WHERE tabno = ?"), {tableCode});
+    for (const KitchenLine &line : lines)
+        Sql::exec(m_db,
+                  QStringLiteral("INSERT INTO kotsent (tabno, line, item, station, qty) VALUES "
+                                 "(?, ?, ?, ?, ?)"),
+                  {tableCode,
+                   line.lineCode,
+                   line.itemCode,
+                   line.stationCode,
+                   line.quantity.toDouble()});
 }
 
 std::optional<OrderLine> OrderBook::conflictOf(const OrderEdit &edit) const

@@ -273,6 +273,14 @@ void LineGrid::placeEditor()
 
 void LineGrid::acceptEdit(int direction)
 {
+    if (finishEdit())
+        moveAcross(direction);
+}
+
+bool LineGrid::finishEdit()
+{
+    if (!isEditing())
+        return true;
     const int row = m_editRow + 1;
     const int column = m_editColumn + 1;
     QWidget *editor = editorFor(m_editColumn);
@@ -285,12 +293,12 @@ void LineGrid::acceptEdit(int direction)
             m_itemBox->lineEdit()->selectAll();
         else
             m_textBox->selectAll();
-        return;
+        return false;
     }
     m_lines->setCellText(row, column, value);
     endEdit();
     emit lineEdited(row);
-    moveAcross(direction);
+    return true;
 }
 
 void LineGrid::endEdit()

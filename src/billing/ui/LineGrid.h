@@ -55,6 +55,9 @@ public:
     bool isEditing() const { return m_editRow >= 0; }
     // Ends an open edit without writing it.
     void cancelEdit() { endEdit(); }
+    // Writes an open edit into its cell as Enter does, without moving on; false when the cell
+    // refuses the text (the cashier has been told why, and the edit stays open).
+    bool finishEdit();
     bool ownsKeyboard() const;
 
 signals:

@@ -76,7 +76,8 @@ qint64 TicketMaker::nextNumber()
 QList<qint64> TicketMaker::makeFor(qint64 tableCode, const Sender &sender)
 {
     TransactionGuard transaction(m_db);
-    OrderBook(m_db).lockTables({tableCode});
+    OrderBook book(m_db);
+    book.lockTables({tableCode});
     const QList<OrderLineState> order = orderOf(m_db, tableCode);
     const QList<TicketDiff::Change> changes = TicketDiff::between(order, toldOf(m_db, tableCode));
     if (changes.isEmpty())
@@ -121,25 +122,17 @@ QList<qint64> TicketMaker::makeFor(qint64 tableCode, const Sender &sender)
                        change.line.quantity.toDouble(),
                        change.line.isVoid ? 1 : 0});
             if (change.lineCode != 0)
-                Sql::exec(m_db,
-                          QStringLiteral("UPDATE bill1 SET KOTNo = ? WHERE bcode = ?"),
-                          {QString::number(number), change.lineCode});
+                book.numberLine(tableCode, change.lineCode, QString::number(number));
         }
         made.append(id);
     }
     // The kitchen now knows the order as it stands.
-    Sql::exec(m_db, QStringLiteral("DELETE FROM kotsent WHERE tabno = ?"), {tableCode});
+    QList<OrderBook::KitchenLine> told;
     for (const OrderLineState &line : order) {
         if (line.stationCode != 0)
-            Sql::exec(m_db,
-                      QStringLiteral("INSERT INTO kotsent (tabno, line, item, station, qty) "
-                                     "VALUES (?, ?, ?, ?, ?)"),
-                      {tableCode,
-                       line.lineCode,
-                       line.itemCode,
-                       line.stationCode,
-                       line.quantity.toDouble()});
+            told.append({line.lineCode, line.itemCode, line.stationCode, line.quantity});
     }
+    book.recordKitchenTold(tableCode, told);
     transaction.commit();
     return made;
 }

@@ -155,6 +155,12 @@ void OrderPanel::prepareBill()
     // The bill is stored whatever the printer does: the panel closes as after a print, since
     // its table is free now, and a failure to print is explained.
     closePanel();
+    if (outcome.linesLeft > 0)
+        Dialogs::message(QStringLiteral("The order of table %1 changed at another counter while "
+                                        "its bill was made: %2 line(s) not on the bill stay on "
+                                        "the table.")
+                             .arg(m_tableName)
+                             .arg(outcome.linesLeft));
     if (outcome.stored) {
         const std::optional<DbError> failure
             = BillPrinting::tryPrint(m_db,

@@ -11,11 +11,12 @@
 #include "LineGrid.h"
 #include "Numbers.h"
 #include "OrderBook.h"
+#include "OrderLineWriter.h"
 #include "OrderPanel.h"
 #include "OrderRanges.h"
+#include "ScreenKeys.h"
 #include "Sql.h"
 #include "StayraLink.h"
-#include "TransactionGuard.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,6 +80,9 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
     buildTableList();
     m_panel = new OrderPanel(db, this);
     bodyLayout()->addWidget(m_panel, 3);
+    // Send to Kitchen works from inside the lines grid, where a quantity was just changed.
+    m_panel->grid()->setProperty(ScreenKeys::PassesKeys,
+                                 QVariant::fromValue(QList<int>{Qt::Key_F9}));
     // Its commands re-read the order lines: not while one is being added or edited.
     setBrowseModeOnly(m_panel);
     m_panel->loadLists();
@@ -106,9 +110,12 @@ TransactionEntryScreen::TransactionEntryScreen(const QSqlDatabase &db, QWidget *
             this,
             &TransactionEntryScreen::followOtherCounters);
 
+    // The lines are written through the order book like every other change of an order.
+    m_lineWriter = std::make_shared<OrderLineWriter>(db);
     RecordCursor::Query query;
     query.table = QStringLiteral("bill1");
     query.key = QStringLiteral("bcode");
+    query.writer = m_lineWriter;
     openRecords(db, query);
 }
 
@@ -192,14 +199,27 @@ void TransactionEntryScreen::followOtherCounters()
 {
     // A line being typed and an order open on the panel stay as they are; the list of tables
     // follows at once, the lines once the cashier is back to browsing.
-    if (isBrowsing())
+    if (isBrowsing()) {
         reloadAfterOrdersChanged();
-    else
-        requeryTables();
+        return;
+    }
+    m_linesBehind = true;
+    requeryTables();
+}
+
+void TransactionEntryScreen::afterToggleEditButtons(bool browse)
+{
+    RecordEditor::afterToggleEditButtons(browse);
+    if (browse && m_linesBehind)
+        QTimer::singleShot(0, this, [this] {
+            if (isBrowsing() && m_linesBehind)
+                reloadAfterOrdersChanged();
+        });
 }
 
 void TransactionEntryScreen::reloadAfterOrdersChanged()
 {
+    m_linesBehind = false;
     try {
         const std::optional<qint64> current = cursor()->bookmark();
         cursor()->requery();
@@ -294,27 +314,18 @@ void TransactionEntryScreen::updateRecord()
     // Asked before anything is written: Cancel leaves the line in the editor, unsaved.
     const std::optional<qint64> persons = askPersons();
     if (persons)
-        saveFirstLine(tableCode, *persons);
+        saveFirstLine(*persons);
 }
 
-void TransactionEntryScreen::saveFirstLine(qint64 tableCode, qint64 persons)
+void TransactionEntryScreen::saveFirstLine(qint64 persons)
 {
-    const QString openingTime = Clock::time().toString(QStringLiteral("hh:mm AP"));
-    try {
-        TransactionGuard transaction(m_db);
-        // Opened first, so that a line the editor then refuses or fails to write takes the
-        // opening back with it. Opened meanwhile at another counter, the table keeps its own.
-        OrderBook(m_db).openIfFree(tableCode, persons, openingTime);
-        RecordEditor::updateRecord(); // reports its own refusal or failure, staying in add mode
-        if (!isAdding())
-            transaction.commit();
-    } catch (const DbError &error) {
-        Command::showFailure(error);
-        // Written in the editor but not kept by the file (the commit failed): show the file.
-        // Otherwise the line still waits in the editor, unsaved.
-        if (!isAdding())
-            reloadAfterOrdersChanged();
-    }
+    // Opened with its first line in one step of the order book: a line the editor then refuses
+    // or fails to write leaves the table as it was. Opened meanwhile at another counter, the
+    // table keeps its own persons and time.
+    m_lineWriter->setOpening(
+        OrderBook::TableOpening{persons, Clock::time().toString(QStringLiteral("hh:mm AP"))});
+    RecordEditor::updateRecord(); // reports its own refusal or failure, staying in add mode
+    m_lineWriter->setOpening(std::nullopt);
 }
 
 void TransactionEntryScreen::afterWrite(bool added)
@@ -359,6 +370,13 @@ bool TransactionEntryScreen::movementKeysApply(QWidget *target) const
 
 bool TransactionEntryScreen::screenKey(QKeyEvent *event)
 {
+    // F9 is where the cashier is after changing a quantity: the cell being typed counts.
+    if (event->key() == Qt::Key_F9 && event->modifiers() == Qt::NoModifier && m_panel->isOpen()
+        && isBrowsing()) {
+        if (m_panel->grid()->finishEdit())
+            m_panel->sendToKitchen();
+        return true;
+    }
     // The lines grid and its editors have the keyboard to themselves while they hold it.
     if (m_panel->grid()->ownsKeyboard())
         return false;
@@ -369,10 +387,6 @@ bool TransactionEntryScreen::screenKey(QKeyEvent *event)
     if (event->key() == Qt::Key_F10) {
         if (!ExternalPrograms::showCalculator())
             Dialogs::message(QStringLiteral("No calculator program was found on this computer."));
-        return true;
-    }
-    if (event->key() == Qt::Key_F9 && m_panel->isOpen() && isBrowsing()) {
-        m_panel->sendToKitchen();
         return true;
     }
     if (event->key() == Qt::Key_B && ctrlAlone && isBrowsing()) {

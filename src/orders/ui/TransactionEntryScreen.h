@@ -2,7 +2,10 @@
 
 #include "RecordEditor.h"
 
+#include <memory>
+
 class KitchenQueue;
+class OrderLineWriter;
 class OrderPanel;
 class QSqlQueryModel;
 class QTableView;
@@ -45,6 +48,8 @@ protected:
     bool movementKeysApply(QWidget *target) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Back to browsing, the lines catch up with what other counters did meanwhile.
+    void afterToggleEditButtons(bool browse) override;
 
 private:
     void buildTableList();
@@ -54,7 +59,7 @@ private:
     bool roomTakesLines() const;
     bool lineIsComplete() const;
     std::optional<qint64> askPersons() const;
-    void saveFirstLine(qint64 tableCode, qint64 persons);
+    void saveFirstLine(qint64 persons);
     void checkQuantity(const QString &text);
     bool insidePanelOrList(QWidget *widget) const;
 
@@ -65,6 +70,8 @@ private:
     KitchenQueue *m_kitchen = nullptr;
     QComboBox *m_tableBox = nullptr;
     QComboBox *m_itemBox = nullptr;
+    std::shared_ptr<OrderLineWriter> m_lineWriter;
     QString m_tableForNewLine;
+    bool m_linesBehind = false; // other counters changed lines while one was being typed
     bool m_shown = false;
 };

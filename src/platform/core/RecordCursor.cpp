@@ -495,6 +495,11 @@ void RecordCursor::write()
         return;
     if (!hasCurrent())
         throw noCurrentRecord();
+    if (m_query.writer) {
+        loadedRow(m_row);
+        writeThroughWriter(m_rows[m_row]);
+        return;
+    }
     QStringList names;
     QVariantList values;
     // A key the record set shows moves with the row when it is written.
@@ -552,6 +557,40 @@ void RecordCursor::write()
     reloadRow(m_row);
 }
 
+QVariantMap RecordCursor::readValues(const Row &row) const
+{
+    QVariantMap values;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_inTable.at(i))
+            values.insert(m_columns.at(i).name().toLower(), row.values.at(i));
+    }
+    return values;
+}
+
+QVariantMap RecordCursor::pendingValues() const
+{
+    QVariantMap values;
+    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it) {
+        if (m_inTable.at(it.key()))
+            values.insert(m_columns.at(it.key()).name().toLower(), it.value());
+    }
+    return values;
+}
+
+void RecordCursor::writeThroughWriter(Row &row)
+{
+    const QVariantMap changes = pendingValues();
+    if (m_new)
+        row.key = m_query.writer->insert(changes);
+    else
+        m_query.writer->update(row.key, readValues(row), changes);
+    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
+        row.values[it.key()] = it.value();
+    m_pending.clear();
+    m_new = m_changed = false;
+    reloadRow(m_row);
+}
+
 bool RecordCursor::reloadRow(int row)
 {
     const QList<Row> fresh = readRows(keyColumn() + QStringLiteral(" = ?"), {m_rows.at(row).key});
@@ -597,9 +636,13 @@ void RecordCursor::deleteCurrent()
     }
     if (!hasCurrent())
         throw noCurrentRecord();
-    Sql::exec(m_db,
-              QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted(m_query.table), keyColumn()),
-              {m_rows.at(m_row).key});
+    if (m_query.writer)
+        m_query.writer->remove(m_rows.at(m_row).key, readValues(loadedRow(m_row)));
+    else
+        Sql::exec(m_db,
+                  QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                      .arg(quoted(m_query.table), keyColumn()),
+                  {m_rows.at(m_row).key});
     dropCurrent();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RecordColumn.h"
+#include "RecordWriter.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A screen's record set: the rows of one table read into memory in the query's order, with a
@@ -46,6 +48,9 @@ public:
         // them without one), for a table that keeps counts of its own; empty: the database
         // counts them, which takes as long as there are rows to count.
         std::function<qint64(const QSqlDatabase &db, std::optional<qint64> below)> countBelow;
+        // Where the rows of a table with rules of its own are written; empty: the record set
+        // writes them itself, which only a master's rows may be.
+        std::shared_ptr<RecordWriter> writer;
     };
 
     explicit RecordCursor(QObject *parent = nullptr);
@@ -161,6 +166,10 @@ private:
     bool reloadRow(int row); // false when the row is no longer in the table
     void setRow(int row);
     void writeBeforeLeaving(int row);
+    // The current row's columns of the table, as read and as pending, for a writer.
+    QVariantMap readValues(const Row &row) const;
+    QVariantMap pendingValues() const;
+    void writeThroughWriter(Row &row);
     void sortRows();
     void applySort();
     QString quoted(const QString &name) const;

@@ -28,7 +28,7 @@ ScreenKeys::~ScreenKeys()
     qApp->removeEventFilter(this);
 }
 
-bool ScreenKeys::isForScreen(QWidget *widget) const
+bool ScreenKeys::isForScreen(QWidget *widget, int key) const
 {
     if (!widget || (widget != m_screen && !m_screen->isAncestorOf(widget)))
         return false;
@@ -38,7 +38,8 @@ bool ScreenKeys::isForScreen(QWidget *widget) const
     if (focus && focus != widget && widget->isAncestorOf(focus))
         return false;
     for (QWidget *w = widget; w && w != m_screen; w = w->parentWidget()) {
-        if (w->property(KeepsItsKeys).toBool())
+        if (w->property(KeepsItsKeys).toBool()
+            && !w->property(PassesKeys).value<QList<int>>().contains(key))
             return false;
     }
     return true;
@@ -73,7 +74,7 @@ bool ScreenKeys::eventFilter(QObject *watched, QEvent *event)
             return true;
     }
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!isForScreen(widget))
+    if (!isForScreen(widget, key->key()))
         return false;
     if (event->type() == QEvent::ShortcutOverride)
         return claimShortcut(key, widget);

@@ -25,7 +25,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
@@ -319,22 +318,33 @@ Reckoning readLogs(const QStringList &paths)
     return reckoning;
 }
 
-bool canRestartServer()
+// The server's own program, run as the owner of its data (the test command may run as root).
+QString serverControl()
 {
-    return TestBackend::isServer() && !qEnvironmentVariableIsEmpty("PG_CLUSTER_CONF_ROOT")
-           && !QStandardPaths::findExecutable(QStringLiteral("pg_ctlcluster")).isEmpty();
+    const QString bin = QStringLiteral("/usr/lib/postgresql/%1/bin/pg_ctl")
+                            .arg(qEnvironmentVariable("PGVERSION", QStringLiteral("15")));
+    return QFile::exists(bin) ? bin : QString();
 }
 
-void restartServer()
+bool canRestartServer()
 {
+    return TestBackend::isServer() && !serverControl().isEmpty();
+}
+
+// Stopped at once, the counters' connections cut, and started again with the options it had.
+void restartServer(const QSqlDatabase &db)
+{
+    const QString data = Sql::scalar(db, QStringLiteral("SHOW data_directory")).toString();
+    // Its log goes nowhere: a server writing into the test's own output would hold it open.
+    QStringList command{
+        serverControl(), "restart", "-D", data, "-m", "fast", "-w", "-t", "60", "-l", "/dev/null"};
+    if (::geteuid() == 0)
+        command = QStringList{"runuser", "-u", "postgres", "--"} + command;
     QProcess restart;
-    restart.start(QStringLiteral("pg_ctlcluster"),
-                  {qEnvironmentVariable("PGVERSION", QStringLiteral("15")),
-                   QStringLiteral("regress"),
-                   QStringLiteral("restart"),
-                   QStringLiteral("-m"),
-                   QStringLiteral("fast")});
-    QVERIFY(restart.waitForFinished(60000));
+    restart.setStandardOutputFile(QProcess::nullDevice());
+    restart.setStandardErrorFile(QProcess::nullDevice());
+    restart.start(command.takeFirst(), command);
+    QVERIFY(restart.waitForFinished(90000));
     QCOMPARE(restart.exitCode(), 0);
 }
 
@@ -399,7 +409,7 @@ void TestKilledCounters::nothingLostDoubledOrBilledUnseen()
         ++kills;
         if (!restarted && canRestartServer()
             && QDateTime::currentMSecsSinceEpoch() > endMs - runSeconds() * 500) {
-            restartServer();
+            restartServer(fixture.db);
             if (QTest::currentTestFailed())
                 return;
             restarted = true;

@@ -16,10 +16,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <atomic>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -400,23 +401,27 @@ void TestBackup::backupsStartedTogether()
     };
     Outcome outcomes[2];
     std::atomic<int> waiting{2};
+    // Threads of Qt's own: pg_dump runs as a process watched from them.
     const auto start = [&](int which, bool ifDue) {
-        return std::thread([&, which, ifDue] {
+        QThread *thread = QThread::create([&, which, ifDue] {
             // Both let go at once: the copies overlap.
             --waiting;
             while (waiting.load() > 0)
-                std::this_thread::yield();
+                QThread::yieldCurrentThread();
             try {
-                outcomes[which].copy = ifDue ? backup.makeIfDue(morning.date()) : backup.make();
+                outcomes[which].copy = ifDue ? backup.makeIfDue(morning.date())
+                                             : std::optional(backup.make());
             } catch (const DbError &error) {
                 outcomes[which].failure = error.textNamingFile();
             }
         });
+        thread->start();
+        return std::unique_ptr<QThread>(thread);
     };
-    std::thread first = start(0, firstIfDue);
-    std::thread second = start(1, secondIfDue);
-    first.join();
-    second.join();
+    const std::unique_ptr<QThread> first = start(0, firstIfDue);
+    const std::unique_ptr<QThread> second = start(1, secondIfDue);
+    QVERIFY(first->wait(QDeadlineTimer(120000)));
+    QVERIFY(second->wait(QDeadlineTimer(120000)));
 
     QCOMPARE(outcomes[0].failure, QString());
     QCOMPARE(outcomes[1].failure, QString());

@@ -3,8 +3,8 @@
 #include "CommandLineCompany.h"
 #include "DataFile.h"
 #include "DataFileBackup.h"
-#include "DbError.h"
 #include "DatabaseKeys.h"
+#include "DbError.h"
 #include "Settings.h"
 #include "Sql.h"
 #include "TestFolder.h"
@@ -265,7 +265,9 @@ void TestBackupCommandLine::passwordFilePlace()
         QCOMPARE(run.status, 0);
         QCOMPARE(fixture.copies().size(), 1);
     } else {
-        QCOMPARE(run.err, "orvan-backup: " + refusal.arg(path, folder) + "\n");
+        const QString message = refusal.contains("%2") ? refusal.arg(path, folder)
+                                                       : refusal.arg(path);
+        QCOMPARE(run.err, "orvan-backup: " + message + "\n");
         QCOMPARE(run.status, 1);
         QCOMPARE(fixture.copies().size(), 0);
     }
@@ -280,8 +282,8 @@ void TestBackupCommandLine::ifDueBesideALogon()
     // A file that takes a moment to copy, so that the two overlap.
     Sql::exec(fixture.db, "CREATE TABLE ballast (b BLOB)");
     Sql::exec(fixture.db,
-              "INSERT INTO ballast WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
-              "n WHERE i < 8000) SELECT randomblob(4096) FROM n");
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+              "INSERT INTO ballast SELECT randomblob(4096) FROM n");
     const QString program = fixture.copyProgram("orvan-backup");
     QVERIFY(!program.isEmpty());
     QProcess nightly;

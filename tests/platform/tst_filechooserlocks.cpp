@@ -1,5 +1,11 @@
 #include "DataFile.h"
+#include "DataFilesInUse.h"
+#include "DbError.h"
 #include "Dialogs.h"
+#include "Report.h"
+#include "ReportError.h"
+#include "ReportLayout.h"
+#include "SkinEngine.h"
 #include "Sql.h"
 #include "TestFolder.h"
 
@@ -42,7 +48,7 @@ QStringList locksOn(const QStringList &paths)
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 8 || fields[1] != "POSIX" || fields[4] != pid)
             continue;
-        const QString file = byInode.value(fields[5].section(':', 2, 2));
+        const QString file = byInode.value(fields[5].split(':').value(2));
         if (!file.isEmpty())
             held << QStringLiteral("%1 %2 %3-%4")
                         .arg(file,
@@ -107,6 +113,7 @@ class TestFileChooserLocks : public QObject
     Q_OBJECT
 private slots:
     void choosersKeepTheDataFileLocks();
+    void aDataFileNamedForALayoutSkinOrReportIsRefused();
 };
 
 void TestFileChooserLocks::choosersKeepTheDataFileLocks()
@@ -146,9 +153,12 @@ void TestFileChooserLocks::choosersKeepTheDataFileLocks()
     };
     for (const auto &[name, choose] : choosers) {
         showAndCancel(choose);
-        QCOMPARE(locksOn(files), held);
         if (QTest::currentTestFailed())
-            QFAIL(name);
+            return;
+        const QStringList after = locksOn(files);
+        QVERIFY2(after == held,
+                 qPrintable(QStringLiteral("%1: the locks %2 became %3")
+                                .arg(QLatin1String(name), held.join(", "), after.join(", "))));
     }
 
     // Another program that opens and closes the file leaves the log to us, and what we write
@@ -158,6 +168,50 @@ void TestFileChooserLocks::choosersKeepTheDataFileLocks()
     Sql::exec(db, "INSERT INTO tabmast (tcode, tno, flag) VALUES (2, 'T2', 0)");
     QCOMPARE(tablesSeenByAnotherProgram(dataFile), 2);
     DataFile::close(db);
+}
+
+// A name typed into a chooser may still be the data file's: nothing reads or writes it as a
+// layout, a skin or an exported report, and its locks and content stay.
+void TestFileChooserLocks::aDataFileNamedForALayoutSkinOrReportIsRefused()
+{
+    TestFolder folder;
+    const QString dataFile = folder.createDataFile("OrvanData.db");
+    QSqlDatabase db = DataFile::openExisting(dataFile);
+    Sql::exec(db, "INSERT INTO tabmast (tcode, tno, flag) VALUES (1, 'T1', 0)");
+    const QStringList files = {dataFile, dataFile + "-wal", dataFile + "-shm"};
+    const QStringList held = locksOn(files);
+    const QByteArray content = folder.readFile("OrvanData.db");
+    for (const QString &named : files) {
+        const QString refusal = DataFilesInUse::refusal(named);
+        try {
+            Report::checkWritable(named);
+            QFAIL("a report was written over a data file");
+        } catch (const ReportError &error) {
+            QCOMPARE(error.text().contains(refusal), true);
+        }
+        try {
+            ReportLayout::load(named);
+            QFAIL("a data file was read as a layout");
+        } catch (const ReportError &error) {
+            QCOMPARE(error.text().contains(refusal), true);
+        }
+        try {
+            SkinEngine::instance().load(named);
+            QFAIL("a data file was read as a skin");
+        } catch (const DbError &error) {
+            QCOMPARE(error.description(), refusal);
+        }
+    }
+    QCOMPARE(locksOn(files), held);
+    QCOMPARE(folder.readFile("OrvanData.db"), content);
+    // Another counter's file, in write-ahead mode, is refused as well; a closed one is a file.
+    DataFile::close(db);
+    QVERIFY(!DataFilesInUse::holds(dataFile));
+    folder.writeFile("Other.db", "a data file");
+    folder.writeFile("Other.db-wal", "its log");
+    QVERIFY(DataFilesInUse::holds(folder.filePath("Other.db")));
+    QVERIFY(DataFilesInUse::holds(folder.filePath("Other.db-wal")));
+    QVERIFY(!DataFilesInUse::holds(folder.filePath("Report.pdf")));
 }
 
 int main(int argc, char *argv[])

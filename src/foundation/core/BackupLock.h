@@ -6,8 +6,8 @@
 // the day and the nightly orvan-backup may start together. The second waits for the first and
 // then finds the day's copy made; two copies never write one file, nor take one name. The lock
 // is the kernel's on a hidden file in the copies' folder, so that a program killed while it
-// copied holds nothing afterwards; the file itself stays (taking it away would let two programs
-// lock two files of one name).
+// copied holds nothing afterwards. The holder removes the file as it lets go; a waiter that then
+// finds it locked a removed file takes the one now there.
 class BackupLock
 {
 public:
@@ -24,5 +24,6 @@ public:
     static QString fileName(const QString &base);
 
 private:
+    QString m_path;
     int m_descriptor = -1;
 };

@@ -334,12 +334,12 @@ void TestProgramPaths::looseFilesAreMadePrivateOnce()
     const auto setMode = [&](const QString &relative, int bits) {
         QCOMPARE(chmod(QFile::encodeName(program.path(relative)).constData(), mode_t(bits)), 0);
     };
-    for (const QString &folder : {"config/orvan", "data/orvan"})
+    for (const char *folder : {"config/orvan", "data/orvan"})
         setMode(folder, 0700);
-    for (const QString &file : {"config/orvan/orvan.ini",
-                                "data/orvan/OrvanData.db",
-                                "data/orvan/OrvanData.db-wal",
-                                "data/orvan/OrvanDirectory.db"})
+    for (const char *file : {"config/orvan/orvan.ini",
+                             "data/orvan/OrvanData.db",
+                             "data/orvan/OrvanData.db-wal",
+                             "data/orvan/OrvanDirectory.db"})
         setMode(file, 0600);
     setMode(loose, mode);
 

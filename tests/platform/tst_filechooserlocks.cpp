@@ -180,7 +180,9 @@ void TestFileChooserLocks::aDataFileNamedForALayoutSkinOrReportIsRefused()
     Sql::exec(db, "INSERT INTO tabmast (tcode, tno, flag) VALUES (1, 'T1', 0)");
     const QStringList files = {dataFile, dataFile + "-wal", dataFile + "-shm"};
     const QStringList held = locksOn(files);
-    const QByteArray content = folder.readFile("OrvanData.db");
+    // Looked at, not read: reading it would itself drop the locks.
+    const qint64 sizeBefore = QFileInfo(dataFile).size();
+    const QDateTime modifiedBefore = QFileInfo(dataFile).lastModified();
     for (const QString &named : files) {
         const QString refusal = DataFilesInUse::refusal(named);
         try {
@@ -203,7 +205,8 @@ void TestFileChooserLocks::aDataFileNamedForALayoutSkinOrReportIsRefused()
         }
     }
     QCOMPARE(locksOn(files), held);
-    QCOMPARE(folder.readFile("OrvanData.db"), content);
+    QCOMPARE(QFileInfo(dataFile).size(), sizeBefore);
+    QCOMPARE(QFileInfo(dataFile).lastModified(), modifiedBefore);
     // Another counter's file, in write-ahead mode, is refused as well; a closed one is a file.
     DataFile::close(db);
     QVERIFY(!DataFilesInUse::holds(dataFile));

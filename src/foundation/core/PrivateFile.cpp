@@ -41,8 +41,11 @@ bool makeFolder(const QString &folder)
     QFileDevice::Permissions allowed = permissions() | QFileDevice::ExeOwner;
     if (allowed.testFlag(QFileDevice::ReadGroup))
         allowed |= QFileDevice::ExeGroup;
+    // Another program may make it this moment (two backups at once): theirs will do.
+    if (!QDir().mkdir(folder, allowed))
+        return QFileInfo(folder).isDir();
     // The user's umask may take the group's access away again.
-    return QDir().mkdir(folder, allowed) && QFile::setPermissions(folder, allowed);
+    return QFile::setPermissions(folder, allowed);
 }
 
 } // namespace PrivateFile

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -198,17 +199,20 @@ namespace {
 
 // The toolkit's chooser (never the desktop's, which runs inside this process and opens the files
 // it lists to learn their types) with icons told from names alone: no file it lists is opened.
-// The chooser starts listing as it is made, but types and icons are asked for only when the
-// listing comes back through the event loop, after the provider is in place.
+// The chooser asks for the type and icon of a file named to it at once, so the provider is in
+// place before it is given a folder or a file.
 class FileChooser
 {
 public:
     FileChooser(const QString &title, const QString &fileName, const QString &filter)
-        : m_dialog(makeDialog(title, fileName, filter))
+        : m_dialog(makeDialog(title))
     {
         m_dialog->setOption(QFileDialog::DontUseNativeDialog);
         m_dialog->setOption(QFileDialog::DontUseCustomDirectoryIcons);
         m_dialog->setIconProvider(&m_icons);
+        if (!filter.isEmpty())
+            m_dialog->setNameFilter(filter);
+        start(fileName);
     }
     QFileDialog &operator*() { return *m_dialog; }
     QFileDialog *operator->() { return m_dialog.get(); }
@@ -222,13 +226,27 @@ public:
     }
 
 private:
-    static std::unique_ptr<QFileDialog> makeDialog(const QString &title,
-                                                   const QString &fileName,
-                                                   const QString &filter)
+    static std::unique_ptr<QFileDialog> makeDialog(const QString &title)
     {
         // Whether the desktop's chooser is used is settled as a dialog is made.
         QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        return std::make_unique<QFileDialog>(QApplication::activeWindow(), title, fileName, filter);
+        return std::make_unique<QFileDialog>(QApplication::activeWindow(), title);
+    }
+
+    // As the toolkit reads the name a chooser is made with: a folder is opened; a file (or a
+    // pattern) is selected in its folder, a relative one in the working folder.
+    void start(const QString &fileName)
+    {
+        if (fileName.isEmpty())
+            return;
+        const QFileInfo named(fileName);
+        if (named.isDir()) {
+            m_dialog->setDirectory(named.absoluteFilePath());
+            return;
+        }
+        if (QFileInfo(named.absolutePath()).isDir())
+            m_dialog->setDirectory(named.absolutePath());
+        m_dialog->selectFile(named.fileName());
     }
 
     NameOnlyIconProvider m_icons; // made first, gone last: the dialog's model asks it

@@ -5,6 +5,7 @@
 #include "FirstRun.h"
 #include "LogonScreen.h"
 #include "MainWindow.h"
+#include "OwnFiles.h"
 #include "Screens.h"
 #include "ServerPasswords.h"
 #include "SettingsWriteNotice.h"
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/orvan.png")));
 
     SettingsWriteNotice::install();
+    OwnFiles::tightenProgramFiles();
     // A server's password may also come from the keyring (libpq reads ~/.pgpass itself).
     ServerPasswords::install();
 

@@ -5,6 +5,7 @@
 #include "DataFile.h"
 #include "DataFileBackup.h"
 #include "DataFileRecovery.h"
+#include "DatabaseCopy.h"
 #include "Dialogs.h"
 #include "ServerErrors.h"
 #include "Settings.h"
@@ -15,7 +16,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -86,6 +91,8 @@ private slots:
     void serverCopiesAreKeptAndRestored();
     void serverRestoredThroughTheRecoveryQuestion();
     void serverFailureLeavesNoCopy();
+    void backupsStartedTogether_data();
+    void backupsStartedTogether();
 };
 
 void TestBackup::copiesAreKeptToTheLimit()
@@ -354,6 +361,84 @@ void TestBackup::serverFailureLeavesNoCopy()
     }
     QCOMPARE(QDir(backup.folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QVERIFY(backup.copies().isEmpty());
+}
+
+void TestBackup::backupsStartedTogether_data()
+{
+    QTest::addColumn<bool>("onServer");
+    QTest::addColumn<bool>("firstIfDue");   // a first logon of the day (or orvan-backup --if-due)
+    QTest::addColumn<bool>("secondIfDue");  // else a copy on demand
+    QTest::addColumn<QList<int>>("copies"); // the counts either order may leave
+    for (const bool server : {false, true}) {
+        const char *on = server ? "server" : "file";
+        QTest::addRow("%s: logon + logon", on) << server << true << true << QList<int>{1};
+        QTest::addRow("%s: logon + on demand", on) << server << true << false << QList<int>{1, 2};
+        QTest::addRow("%s: on demand + on demand", on) << server << false << false << QList<int>{2};
+    }
+}
+
+// Two counters' first logon of the day, the nightly copy and a copy from the menu may start in
+// one second: each ends well, the day has one copy where one was asked for, and two copies
+// never share a name nor leave a half-made file.
+void TestBackup::backupsStartedTogether()
+{
+    QFETCH(bool, onServer);
+    QFETCH(bool, firstIfDue);
+    QFETCH(bool, secondIfDue);
+    QFETCH(QList<int>, copies);
+    if (onServer && TestBackend::serverAddress().isEmpty())
+        QSKIP("no PostgreSQL server: scripts/test.sh starts one");
+    TestFolder folder;
+    const Company company(folder, onServer ? Company::On::Server : Company::On::File);
+    company.addTable(1);
+    const DataFileBackup backup(company.dataFile, folder.filePath("Backups"), 14);
+    Clock::setFixed(morning);
+
+    struct Outcome
+    {
+        std::optional<DataFileBackup::Copy> copy;
+        QString failure;
+    };
+    Outcome outcomes[2];
+    std::atomic<int> waiting{2};
+    // Threads of Qt's own: pg_dump runs as a process watched from them.
+    const auto start = [&](int which, bool ifDue) {
+        QThread *thread = QThread::create([&, which, ifDue] {
+            // Both let go at once: the copies overlap.
+            --waiting;
+            while (waiting.load() > 0)
+                QThread::yieldCurrentThread();
+            try {
+                outcomes[which].copy = ifDue ? backup.makeIfDue(morning.date())
+                                             : std::optional(backup.make());
+            } catch (const DbError &error) {
+                outcomes[which].failure = error.textNamingFile();
+            }
+        });
+        thread->start();
+        return std::unique_ptr<QThread>(thread);
+    };
+    const std::unique_ptr<QThread> first = start(0, firstIfDue);
+    const std::unique_ptr<QThread> second = start(1, secondIfDue);
+    QVERIFY(first->wait(QDeadlineTimer(120000)));
+    QVERIFY(second->wait(QDeadlineTimer(120000)));
+
+    QCOMPARE(outcomes[0].failure, QString());
+    QCOMPARE(outcomes[1].failure, QString());
+    const QList<DataFileBackup::Copy> made = backup.copies();
+    QVERIFY2(copies.contains(int(made.size())), qPrintable(QString::number(made.size())));
+    // Whoever made no copy found the one made.
+    QCOMPARE(int(outcomes[0].copy.has_value()) + int(outcomes[1].copy.has_value()),
+             int(made.size()));
+    if (made.size() == 2)
+        QVERIFY(made[0].path != made[1].path);
+    QCOMPARE(QDir(backup.folder()).entryList(QDir::Files).size(), made.size()); // no .partial
+    for (const DataFileBackup::Copy &copy : made) {
+        if (!onServer)
+            DatabaseCopy::check(copy.path, copy.path);
+        else
+            QVERIFY(QFileInfo(copy.path).size() > 0);
+    }
 }
 
 QTEST_MAIN(TestBackup)

@@ -1,9 +1,11 @@
 #include "CompanyDirectory.h"
 #include "CompanyOpening.h"
 #include "DataFile.h"
+#include "DataFileBackup.h"
 #include "FirstRun.h"
 #include "IniFile.h"
 #include "InstalledProgram.h"
+#include "OwnFiles.h"
 #include "ProgramPaths.h"
 #include "Settings.h"
 #include "SettingsUpgrade.h"
@@ -16,6 +18,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,9 @@ private slots:
     void oldKeysAreCarriedToTheirNewNames();
     void versionNeedsNoDisplayAndWritesNothing();
     void reportListInstalledWritesNothingBesideTheProgram();
+    void looseFilesAreMadePrivateOnce_data();
+    void looseFilesAreMadePrivateOnce();
+    void linksAndOtherUsersFilesAreLeft();
 };
 
 void TestProgramPaths::foldersFollowHowTheProgramStands_data()
@@ -100,6 +108,8 @@ void TestProgramPaths::foldersFollowHowTheProgramStands()
     QVERIFY(WriteIniValue("User", "UId", "ORVAN"));
     QCOMPARE(IniFile::atPath(program.path(settingsFolder + "/orvan.ini")).read("User", "UId"),
              "ORVAN");
+    QCOMPARE(modeOf(program.path(settingsFolder + "/orvan.ini")),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(ProgramPaths::dataFolder(), program.path(dataFolder));
     QVERIFY(QFileInfo(program.path(dataFolder)).isDir());
     QCOMPARE(ProgramPaths::dataFile("OrvanData.db"), program.path(dataFolder + "/OrvanData.db"));
@@ -192,6 +202,11 @@ void TestProgramPaths::firstRunWhenInstalled()
     QVERIFY(QFileInfo::exists(program.path("config/orvan/orvan.ini")));
     QVERIFY(QFileInfo::exists(program.path("data/orvan/OrvanData.db")));
     QCOMPARE(filesUnder(program.path("prefix")), QStringList());
+    QCOMPARE(modeOf(program.path("config/orvan/orvan.ini")),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString copy = DataFileBackup(program.path("data/orvan/OrvanData.db")).make().path;
+    QCOMPARE(QFileInfo(copy).absolutePath(), program.path("data/orvan/Backups"));
+    QCOMPARE(modeOf(program.path("data/orvan/Backups")), ownerOnly);
 
     // A relative data file, as a directory carried over from a portable folder may name, is
     // found in the data folder.
@@ -280,6 +295,93 @@ void TestProgramPaths::reportListInstalledWritesNothingBesideTheProgram()
         QVERIFY2(file.startsWith(".cache/") || file.startsWith(".config/")
                      || file.startsWith(".local/share/"),
                  qPrintable(file));
+}
+
+void TestProgramPaths::looseFilesAreMadePrivateOnce_data()
+{
+    QTest::addColumn<QString>("loose"); // made with the mode below; the rest private
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("groupAccess"); // Database/GroupAccess=1
+    QTest::addColumn<int>("expected");
+    QTest::addRow("settings folder") << "config/orvan" << 0755 << false << 0700;
+    QTest::addRow("orvan.ini") << "config/orvan/orvan.ini" << 0644 << false << 0600;
+    QTest::addRow("data folder") << "data/orvan" << 0775 << false << 0700;
+    QTest::addRow("data file") << "data/orvan/OrvanData.db" << 0644 << false << 0600;
+    QTest::addRow("its log") << "data/orvan/OrvanData.db-wal" << 0666 << false << 0600;
+    QTest::addRow("company directory") << "data/orvan/OrvanDirectory.db" << 0604 << false << 0600;
+    QTest::addRow("private already") << "data/orvan/OrvanData.db" << 0600 << false << 0600;
+    QTest::addRow("data file, group access") << "data/orvan/OrvanData.db" << 0664 << true << 0660;
+    QTest::addRow("data folder, group access") << "data/orvan" << 0777 << true << 0770;
+    QTest::addRow("group's already") << "data/orvan/OrvanData.db" << 0640 << true << 0640;
+}
+
+// Files and folders of the installed program that others could read are made private when a
+// program of ours starts, and it says so on its error stream once, naming each.
+void TestProgramPaths::looseFilesAreMadePrivateOnce()
+{
+    QFETCH(QString, loose);
+    QFETCH(int, mode);
+    QFETCH(bool, groupAccess);
+    QFETCH(int, expected);
+    InstalledProgram program;
+    const QString tool = program.path("prefix/bin/orvan-backup");
+    QVERIFY(QFile::copy(QDir(qEnvironmentVariable("ORVAN_BIN_DIR")).filePath("orvan-backup"), tool));
+    program.write("config/orvan/orvan.ini",
+                  groupAccess ? "[Database]\nGroupAccess=1\n" : "[Database]\n");
+    for (const char *file :
+         {"data/orvan/OrvanData.db", "data/orvan/OrvanData.db-wal", "data/orvan/OrvanDirectory.db"})
+        program.write(file, "");
+    const auto setMode = [&](const QString &relative, int bits) {
+        QCOMPARE(chmod(QFile::encodeName(program.path(relative)).constData(), mode_t(bits)), 0);
+    };
+    for (const char *folder : {"config/orvan", "data/orvan"})
+        setMode(folder, 0700);
+    for (const char *file : {"config/orvan/orvan.ini",
+                             "data/orvan/OrvanData.db",
+                             "data/orvan/OrvanData.db-wal",
+                             "data/orvan/OrvanDirectory.db"})
+        setMode(file, 0600);
+    setMode(loose, mode);
+
+    const auto run = [&] {
+        QProcess process;
+        process.setWorkingDirectory(program.path("home"));
+        process.start(tool, {"--help"});
+        process.waitForFinished(30000);
+        return QString::fromLocal8Bit(process.readAllStandardError());
+    };
+    const QString told = run();
+    const QString path = program.path(loose);
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), expected);
+    if (expected == mode)
+        QCOMPARE(told, QString());
+    else
+        QCOMPARE(told,
+                 QStringLiteral("orvan: %1 could be read by other users; it is now %2 (mode "
+                                "%3).\n")
+                     .arg(path,
+                          groupAccess ? "yours and your group's alone" : "yours alone",
+                          QString::number(expected, 8).rightJustified(4, u'0')));
+    QCOMPARE(run(), QString()); // said once
+}
+
+// A link is followed by nothing here, and a file of another user is that user's to change.
+void TestProgramPaths::linksAndOtherUsersFilesAreLeft()
+{
+    TestFolder folder;
+    folder.writeFile("shared.db", "");
+    const QByteArray shared = QFile::encodeName(folder.filePath("shared.db"));
+    QCOMPARE(chmod(shared.constData(), 0644), 0);
+    QVERIFY(QFile::link(folder.filePath("shared.db"), folder.filePath("link.db")));
+    QVERIFY(!OwnFiles::tighten(folder.filePath("link.db")));
+    QCOMPARE(modeOf(folder.filePath("shared.db")) & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    if (::geteuid() != 0)
+        return; // only root can give a file to another user
+    QCOMPARE(chown(shared.constData(), 65534, 65534), 0);
+    QVERIFY(!OwnFiles::tighten(folder.filePath("shared.db")));
+    QCOMPARE(modeOf(folder.filePath("shared.db")) & QFileDevice::ReadOther, QFileDevice::ReadOther);
 }
 
 QTEST_GUILESS_MAIN(TestProgramPaths)

@@ -4,16 +4,20 @@
 #include "DataFile.h"
 #include "DataFileBackup.h"
 #include "DatabaseKeys.h"
+#include "DbError.h"
 #include "Settings.h"
 #include "Sql.h"
 #include "TestFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <QTextStream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +80,9 @@ private slots:
     void aBackupThatFailsSaysWhere();
     void passwordFile_data();
     void passwordFile();
+    void passwordFilePlace_data();
+    void passwordFilePlace();
+    void ifDueBesideALogon();
 };
 
 void TestBackupCommandLine::aCopyIsMadeAndPrinted_data()
@@ -205,6 +212,101 @@ void TestBackupCommandLine::passwordFile()
                  QString("orvan-backup: The password file %1 may be read or changed by others: "
                          "make it yours alone (chmod 600 %1).\n")
                      .arg(path));
+}
+
+void TestBackupCommandLine::passwordFilePlace_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderOfAnother");
+    QTest::addColumn<bool>("fileOfAnother");
+    QTest::addColumn<QString>("refusal"); // empty: accepted
+    const QString inFolder = "The password file %1 lies in the folder %2, which others may change: "
+                             "keep it in a folder of your own (chmod 700 %2).";
+    QTest::addRow("own folder") << 0700 << false << false << QString();
+    QTest::addRow("own folder others may read") << 0755 << false << false << QString();
+    QTest::addRow("folder the group may change") << 0770 << false << false << inFolder;
+    QTest::addRow("folder anyone may change") << 0777 << false << false << inFolder;
+    QTest::addRow("own sticky folder anyone may change") << 01777 << false << false << QString();
+    QTest::addRow("folder of another user") << 0755 << true << false << inFolder;
+    QTest::addRow("sticky folder of another user") << 01777 << true << false << inFolder;
+    QTest::addRow("file of another user")
+        << 0700 << false << true
+        << "The password file %1 belongs to another user: use a file of your own (chmod 600).";
+}
+
+// A password file someone else could put in place, or has put there, is no password file.
+void TestBackupCommandLine::passwordFilePlace()
+{
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderOfAnother);
+    QFETCH(bool, fileOfAnother);
+    QFETCH(QString, refusal);
+    if ((folderOfAnother || fileOfAnother) && ::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    const uid_t nobody = 65534;
+    BackupFixture fixture;
+    const QString folder = fixture.filePath("secrets");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/nightly.password";
+    fixture.writeFile("secrets/nightly.password", "secret\n");
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), 0600), 0);
+    if (fileOfAnother)
+        QCOMPARE(chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    if (folderOfAnother)
+        QCOMPARE(chown(QFile::encodeName(folder).constData(), nobody, nobody), 0);
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+    qunsetenv("ORVAN_PASSWORD");
+    qputenv("ORVAN_PASSWORD_FILE", QFile::encodeName(path));
+    const auto run = BackupFixture::run({});
+    qunsetenv("ORVAN_PASSWORD_FILE");
+    chmod(QFile::encodeName(folder).constData(), 0700); // for the test folder's removal
+    if (refusal.isEmpty()) {
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(fixture.copies().size(), 1);
+    } else {
+        const QString message = refusal.contains("%2") ? refusal.arg(path, folder)
+                                                       : refusal.arg(path);
+        QCOMPARE(run.err, "orvan-backup: " + message + "\n");
+        QCOMPARE(run.status, 1);
+        QCOMPARE(fixture.copies().size(), 0);
+    }
+}
+
+// The nightly copy started while a counter's first logon of the day makes its own, in two
+// programs: one makes the day's copy, the other finds it made, and neither fails.
+void TestBackupCommandLine::ifDueBesideALogon()
+{
+    Clock::clearFixed(); // the other program knows only the real clock
+    BackupFixture fixture;
+    // A file that takes a moment to copy, so that the two overlap.
+    Sql::exec(fixture.db, "CREATE TABLE ballast (b BLOB)");
+    Sql::exec(fixture.db,
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+              "INSERT INTO ballast SELECT randomblob(4096) FROM n");
+    const QString program = fixture.copyProgram("orvan-backup");
+    QVERIFY(!program.isEmpty());
+    QProcess nightly;
+    nightly.start(program, {"--if-due", "--user", "ORVAN"});
+    QVERIFY(nightly.waitForStarted());
+    std::optional<DataFileBackup::Copy> logon;
+    try {
+        logon = DataFileBackup(fixture.dataFile).makeIfDue(Clock::today());
+    } catch (const DbError &error) {
+        QFAIL(qPrintable(error.textNamingFile()));
+    }
+    QVERIFY(nightly.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(nightly.readAllStandardError());
+    const QString out = QString::fromLocal8Bit(nightly.readAllStandardOutput());
+    QVERIFY2(nightly.exitStatus() == QProcess::NormalExit && nightly.exitCode() == 0,
+             qPrintable(err));
+    const QList<DataFileBackup::Copy> copies = fixture.copies();
+    QCOMPARE(copies.size(), 1);
+    if (logon)
+        QCOMPARE(out, QString("Today's backup is made already; none made now.\n"));
+    else
+        QCOMPARE(out, copies.first().path + "\n");
+    QCOMPARE(QDir(DataFileBackup(fixture.dataFile).folder()).entryList(QDir::Files).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBackupCommandLine)

@@ -3,6 +3,7 @@
 #include "CompanyDirectory.h"
 #include "DamagedFiles.h"
 #include "DataFile.h"
+#include "OwnFiles.h"
 #include "PrivateFile.h"
 #include "ProgramPaths.h"
 #include "Schema.h"
@@ -147,6 +148,7 @@ OpenCompanyResult CompanyOpening::open(CompanyDirectory &directory,
             DataFile::close(result.connection);
             throw;
         }
+        OwnFiles::tightenDataFile(details.dataFile);
         result.status = OpenCompanyResult::Status::Opened;
         return result;
     } catch (const DbError &error) {

@@ -1,5 +1,6 @@
 #include "DataFileBackup.h"
 
+#include "BackupLock.h"
 #include "Clock.h"
 #include "DataFile.h"
 #include "DatabaseCopy.h"
@@ -114,7 +115,23 @@ bool DataFileBackup::isDue(const QDate &day) const
 
 DataFileBackup::Copy DataFileBackup::make() const
 {
-    if (!(m_server ? ServerBackup::makeFolder(m_folder) : QDir().mkpath(m_folder)))
+    return *makeUnlessMadeOn(std::nullopt);
+}
+
+std::optional<DataFileBackup::Copy> DataFileBackup::makeIfDue(const QDate &day) const
+{
+    return makeUnlessMadeOn(day);
+}
+
+QString DataFileBackup::pathFor(const QDateTime &moment) const
+{
+    return QDir(m_folder).filePath(m_base + u'-' + moment.toString(stampFormat) + m_suffix);
+}
+
+std::optional<DataFileBackup::Copy> DataFileBackup::makeUnlessMadeOn(
+    const std::optional<QDate> &day) const
+{
+    if (!PrivateFile::makeFolder(m_folder))
         throw DbError(SqliteCantOpen,
                       QStringLiteral("unable to open the backup folder %1").arg(shown(m_folder)),
                       m_folder);
@@ -125,13 +142,21 @@ DataFileBackup::Copy DataFileBackup::make() const
                           QStringLiteral("unable to open database file %1").arg(shown(m_dataFile)),
                           m_dataFile);
     }
-    const QDateTime moment = Clock::now();
-    const QString path = QDir(m_folder).filePath(m_base + u'-' + moment.toString(stampFormat)
-                                                 + m_suffix);
+    const BackupLock lock(m_folder, m_base);
+    if (day && !isDue(*day))
+        return std::nullopt;
+    // A copy made in this second by the backup that went before keeps its name.
+    QDateTime moment = Clock::now();
+    while (QFileInfo::exists(pathFor(moment)) || QFileInfo(pathFor(moment)).isSymLink())
+        moment = moment.addSecs(1);
+    const QString path = pathFor(moment);
     // Written under another name first: a copy cut short never looks like a backup.
     const QString partial = path + QStringLiteral(".partial");
     removeUnfinished();
-    PrivateFile::createEmpty(partial);
+    if (!PrivateFile::createEmpty(partial))
+        throw DbError(SqliteCantOpen,
+                      QStringLiteral("unable to write the backup %1").arg(shown(partial)),
+                      partial);
     try {
         if (m_server)
             m_server->dump(partial);
@@ -141,7 +166,6 @@ DataFileBackup::Copy DataFileBackup::make() const
         QFile::remove(partial);
         throw;
     }
-    QFile::remove(path);
     if (!QFile::rename(partial, path)) {
         QFile::remove(partial);
         throw DbError(SqliteCantOpen,
@@ -149,7 +173,7 @@ DataFileBackup::Copy DataFileBackup::make() const
                       path);
     }
     removeBeyondKept();
-    return {path, QDateTime::fromString(moment.toString(stampFormat), stampFormat)};
+    return Copy{path, QDateTime::fromString(moment.toString(stampFormat), stampFormat)};
 }
 
 void DataFileBackup::removeUnfinished() const
@@ -179,12 +203,24 @@ QString DataFileBackup::restore(const Copy &copy) const
         m_server->restore(copy.path);
         return QString();
     }
-    DatabaseCopy::check(copy.path, copy.path);
+    // Not while a backup reads the file that is about to be put aside.
+    std::optional<BackupLock> lock;
+    if (QFileInfo(m_folder).isDir())
+        lock.emplace(m_folder, m_base);
     const QString replaced = m_dataFile + QStringLiteral(".replaced-")
                              + Clock::now().toString(stampFormat);
     const QString restoring = m_dataFile + QStringLiteral(".restoring");
     Renames renames;
     try {
+        QFile::remove(restoring);
+        if (!PrivateFile::createEmpty(restoring))
+            throw DbError(SqliteCantOpen,
+                          QStringLiteral("unable to copy %1 to %2")
+                              .arg(shown(copy.path), shown(restoring)),
+                          m_dataFile);
+        // Through SQLite, page by page, and checked before anything is moved: no descriptor of
+        // ours on a data file is ever closed behind SQLite's back, which would drop its locks.
+        DatabaseCopy::make(copy.path, restoring);
         // A journal left beside the old file belongs to it: played back into the copy, it would
         // damage it. It goes aside first, then the file itself.
         for (const QString &suffix : {QStringLiteral("-journal"),
@@ -194,13 +230,6 @@ QString DataFileBackup::restore(const Copy &copy) const
             if (QFileInfo::exists(m_dataFile + suffix) || QFileInfo(m_dataFile + suffix).isSymLink())
                 renames.move(m_dataFile + suffix, replaced + suffix);
         }
-        QFile::remove(restoring);
-        if (!QFile::copy(copy.path, restoring))
-            throw DbError(SqliteCantOpen,
-                          QStringLiteral("unable to copy %1 to %2")
-                              .arg(shown(copy.path), shown(restoring)),
-                          m_dataFile);
-        PrivateFile::restrict(restoring);
         renames.move(restoring, m_dataFile);
     } catch (const DbError &) {
         QFile::remove(restoring);

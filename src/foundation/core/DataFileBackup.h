@@ -40,7 +40,11 @@ public:
 
     QList<Copy> copies() const; // newest first
     bool isDue(const QDate &day) const;
+    // One backup of the company runs at a time (BackupLock): another program's waits for this
+    // one, and copies made in one second take the next free second's name.
     Copy make() const;
+    // The day's copy, unless another program made it meanwhile: nothing then.
+    std::optional<Copy> makeIfDue(const QDate &day) const;
 
     // Puts the copy back in place of the data file. Whatever stood there (with its journal) is
     // kept beside it, renamed with ".replaced-" and the moment; returns that name, empty when
@@ -48,6 +52,8 @@ public:
     QString restore(const Copy &copy) const;
 
 private:
+    std::optional<Copy> makeUnlessMadeOn(const std::optional<QDate> &day) const;
+    QString pathFor(const QDateTime &moment) const;
     void removeUnfinished() const;
     void removeBeyondKept() const;
 

@@ -134,6 +134,14 @@ bool IniFile::write(const QString &section,
         lines.append(key.toUtf8() + '=' + text + ending);
     }
 
+    // A new file is the owner's alone (a file that is there keeps its mode through the save):
+    // it names the user who logs on and where the company's data lies.
+    if (!QFile::exists(m_path)) {
+        QFile made(m_path);
+        if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            made.close();
+    }
     QSaveFile file(m_path);
     file.setDirectWriteFallback(true);
     if (file.open(QIODevice::WriteOnly)) {

@@ -4,7 +4,9 @@
 #include "Numbers.h"
 #include "Settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace PrivateFile {
 
@@ -27,6 +29,23 @@ bool createEmpty(const QString &path)
 bool restrict(const QString &path)
 {
     return QFile::setPermissions(path, permissions());
+}
+
+bool makeFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    if (info.exists() || info.isSymLink() || !makeFolder(info.absolutePath()))
+        return false;
+    QFileDevice::Permissions allowed = permissions() | QFileDevice::ExeOwner;
+    if (allowed.testFlag(QFileDevice::ReadGroup))
+        allowed |= QFileDevice::ExeGroup;
+    // Another program may make it this moment (two backups at once): theirs will do.
+    if (!QDir().mkdir(folder, allowed))
+        return QFileInfo(folder).isDir();
+    // The user's umask may take the group's access away again.
+    return QFile::setPermissions(folder, allowed);
 }
 
 } // namespace PrivateFile

@@ -20,4 +20,9 @@ bool createEmpty(const QString &path);
 // Gives a file just written those permissions; false when they cannot be set.
 bool restrict(const QString &path);
 
+// Makes the folder (and any missing above it) for the owner alone, or the owner's group as well
+// when the settings share the data with it; true when it is there. A folder that is there is
+// left as it is.
+bool makeFolder(const QString &folder);
+
 } // namespace PrivateFile

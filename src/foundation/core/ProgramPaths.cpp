@@ -95,6 +95,11 @@ QString dataFolder()
                         : madePrivate(userFolder(QStandardPaths::GenericDataLocation));
 }
 
+QString dataFolderPath()
+{
+    return isPortable() ? programFolder() : userFolder(QStandardPaths::GenericDataLocation);
+}
+
 QString dataFile(const QString &name)
 {
     return QDir(dataFolder()).filePath(name);

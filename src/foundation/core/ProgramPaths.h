@@ -30,6 +30,8 @@ QString settingsFolder();
 // when missing.
 QString dataFolder();
 QString dataFile(const QString &name);
+// The same folder's path, made or not: for looking at, not for writing into.
+QString dataFolderPath();
 
 // The folder the program's layouts and skins are shipped in.
 QString shippedFolder();

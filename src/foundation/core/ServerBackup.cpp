@@ -1,5 +1,6 @@
 #include "ServerBackup.h"
 
+#include "ChildEnvironment.h"
 #include "DbError.h"
 #include "PrivateFile.h"
 #include "ProgramPaths.h"
@@ -117,7 +118,7 @@ void run(const ServerDatabase::Address &address, const Task &task)
                           .arg(task.program, address.display()),
                       address.uri());
     QProcess process;
-    process.setProcessEnvironment(environmentFor(address));
+    process.setProcessEnvironment(ChildEnvironment::forServerTools(environmentFor(address)));
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(path, task.arguments);
     if (!process.waitForStarted())
@@ -184,16 +185,7 @@ QString ServerBackup::suffix()
 
 bool ServerBackup::makeFolder(const QString &folder)
 {
-    const QFileInfo info(folder);
-    if (info.isDir())
-        return true;
-    if (info.exists() || info.isSymLink() || !makeFolder(info.absolutePath()))
-        return false;
-    QFileDevice::Permissions allowed = PrivateFile::permissions() | QFileDevice::ExeOwner;
-    if (allowed.testFlag(QFileDevice::ReadGroup))
-        allowed |= QFileDevice::ExeGroup;
-    // The user's umask may take the group's access away again.
-    return QDir().mkdir(folder, allowed) && QFile::setPermissions(folder, allowed);
+    return PrivateFile::makeFolder(folder);
 }
 
 void ServerBackup::dump(const QString &target) const

@@ -10,17 +10,32 @@
 
 namespace BackupCommand {
 
-DataFileBackup::Copy make(const DataFileBackup &backup)
+namespace {
+
+template<typename Work>
+auto withWaitCursor(const Work &work)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const DataFileBackup::Copy copy = backup.make();
+        auto made = work();
         QApplication::restoreOverrideCursor();
-        return copy;
+        return made;
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
     }
+}
+
+} // namespace
+
+DataFileBackup::Copy make(const DataFileBackup &backup)
+{
+    return withWaitCursor([&backup] { return backup.make(); });
+}
+
+std::optional<DataFileBackup::Copy> makeIfDue(const DataFileBackup &backup, const QDate &day)
+{
+    return withWaitCursor([&] { return backup.makeIfDue(day); });
 }
 
 QString failureText(const DataFileBackup &backup, const DbError &error)

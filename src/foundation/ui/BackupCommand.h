@@ -9,6 +9,8 @@ namespace BackupCommand {
 
 // Throws DbError as DataFileBackup::make does.
 DataFileBackup::Copy make(const DataFileBackup &backup);
+// The day's copy, unless another program made it meanwhile.
+std::optional<DataFileBackup::Copy> makeIfDue(const DataFileBackup &backup, const QDate &day);
 
 QString failureText(const DataFileBackup &backup, const DbError &error);
 void showFailure(const DataFileBackup &backup, const DbError &error);

@@ -90,17 +90,19 @@ int BackupCommandLine::run(const QStringList &arguments)
                                     QStringLiteral("Backup Data File"),
                                     DataFile::Access::ReadOnly);
         const DataFileBackup backup(Sql::filePath(AppState::instance().DataConnection));
-        if (parser.isSet(QStringLiteral("if-due")) && !backup.isDue(Clock::today())) {
-            m_out << "Today's backup is made already; none made now.\n";
-        } else {
-            DataFileBackup::Copy copy;
-            try {
-                copy = backup.make();
-            } catch (const DbError &error) {
-                backupFailed(backup, error);
-            }
-            m_out << shown(copy.path) << '\n';
+        std::optional<DataFileBackup::Copy> copy;
+        try {
+            // A counter's first logon of the day may be making it this moment: the copy it
+            // made counts.
+            copy = parser.isSet(QStringLiteral("if-due")) ? backup.makeIfDue(Clock::today())
+                                                          : backup.make();
+        } catch (const DbError &error) {
+            backupFailed(backup, error);
         }
+        if (copy)
+            m_out << shown(copy->path) << '\n';
+        else
+            m_out << "Today's backup is made already; none made now.\n";
         m_out.flush();
     } catch (const CommandLineFailure &failed) {
         CommandLineLogon::signOut();

@@ -1,5 +1,7 @@
 #include "ExternalPrograms.h"
 
+#include "ChildEnvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,15 @@
 
 namespace ExternalPrograms {
 namespace {
+
+bool startDetached(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(ChildEnvironment::forDesktop());
+    return process.startDetached();
+}
 
 const QStringList DefaultCalculators = {QStringLiteral("gnome-calculator"),
                                         QStringLiteral("kcalc"),
@@ -33,12 +44,12 @@ void raiseWindowsOf(qint64 pid)
     const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     if (xdotool.isEmpty())
         return; // the calculator runs all the same; the cashier finds it on the task bar
-    QProcess::startDetached(xdotool,
-                            {QStringLiteral("search"),
-                             QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--pid"),
-                             QString::number(pid),
-                             QStringLiteral("windowactivate")});
+    startDetached(xdotool,
+                  {QStringLiteral("search"),
+                   QStringLiteral("--onlyvisible"),
+                   QStringLiteral("--pid"),
+                   QString::number(pid),
+                   QStringLiteral("windowactivate")});
 }
 
 } // namespace
@@ -48,7 +59,7 @@ bool startFirstAvailable(const QStringList &programs)
     for (const QString &program : programs) {
         const QString path = QStandardPaths::findExecutable(program);
         if (!path.isEmpty())
-            return QProcess::startDetached(path, {});
+            return startDetached(path, {});
     }
     return false;
 }

@@ -1,7 +1,10 @@
 #include "Dialogs.h"
 
+#include "NameOnlyIconProvider.h"
+
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -9,6 +12,8 @@
 #include <QPushButton>
 #include <QQueue>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace Dialogs {
 namespace {
@@ -190,23 +195,82 @@ std::optional<QString> password(const QString &prompt, const QString &title)
     return askText(prompt, title, QString(), QLineEdit::Password);
 }
 
+namespace {
+
+// The toolkit's chooser (never the desktop's, which runs inside this process and opens the files
+// it lists to learn their types) with icons told from names alone: no file it lists is opened.
+// The chooser asks for the type and icon of a file named to it at once, so the provider is in
+// place before it is given a folder or a file.
+class FileChooser
+{
+public:
+    FileChooser(const QString &title, const QString &fileName, const QString &filter)
+        : m_dialog(makeDialog(title))
+    {
+        m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+        m_dialog->setOption(QFileDialog::DontUseCustomDirectoryIcons);
+        m_dialog->setIconProvider(&m_icons);
+        if (!filter.isEmpty())
+            m_dialog->setNameFilter(filter);
+        start(fileName);
+    }
+    QFileDialog &operator*() { return *m_dialog; }
+    QFileDialog *operator->() { return m_dialog.get(); }
+
+    // The chosen file's path; empty when cancelled.
+    QString run()
+    {
+        if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
+            return QString();
+        return m_dialog->selectedFiles().constFirst();
+    }
+
+private:
+    static std::unique_ptr<QFileDialog> makeDialog(const QString &title)
+    {
+        // Whether the desktop's chooser is used is settled as a dialog is made.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        return std::make_unique<QFileDialog>(QApplication::activeWindow(), title);
+    }
+
+    // As the toolkit reads the name a chooser is made with: a folder is opened; a file (or a
+    // pattern) is selected in its folder, a relative one in the working folder.
+    void start(const QString &fileName)
+    {
+        if (fileName.isEmpty())
+            return;
+        const QFileInfo named(fileName);
+        if (named.isDir()) {
+            m_dialog->setDirectory(named.absoluteFilePath());
+            return;
+        }
+        if (QFileInfo(named.absolutePath()).isDir())
+            m_dialog->setDirectory(named.absolutePath());
+        m_dialog->selectFile(named.fileName());
+    }
+
+    NameOnlyIconProvider m_icons; // made first, gone last: the dialog's model asks it
+    std::unique_ptr<QFileDialog> m_dialog;
+};
+
+} // namespace
+
 QString openFile(const QString &title, const QString &filter, const QString &fileName, bool allowNew)
 {
     if (script().active)
         return nextAnswer(Kind::OpenFile, title, title).toString();
-    QFileDialog dialog(QApplication::activeWindow(), title, fileName, filter);
-    dialog.setFileMode(allowNew ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    FileChooser dialog(title, fileName, filter);
+    dialog->setFileMode(allowNew ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    return dialog.run();
 }
 
 QString saveFile(const QString &title, const QString &filter, const QString &fileName)
 {
     if (script().active)
         return nextAnswer(Kind::SaveFile, title, title).toString();
-    QFileDialog dialog(QApplication::activeWindow(), title, fileName, filter);
+    FileChooser chooser(title, fileName, filter);
+    QFileDialog &dialog = *chooser;
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The suffix of the filter chosen, for a name typed without one.
@@ -216,9 +280,7 @@ QString saveFile(const QString &title, const QString &filter, const QString &fil
     };
     takeSuffix(dialog.selectedNameFilter());
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return chooser.run();
 }
 
 void setScripted(bool scripted)

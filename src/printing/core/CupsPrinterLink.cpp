@@ -1,5 +1,7 @@
 #include "CupsPrinterLink.h"
 
+#include "ChildEnvironment.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -18,6 +20,7 @@ PrintResult send(const PrinterAddress &address,
                                         .arg(name));
 
     QProcess lpRun;
+    lpRun.setProcessEnvironment(ChildEnvironment::forPrinting());
     lpRun.start(lp,
                 {QStringLiteral("-d"),
                  address.queue(),

@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include "DataFilesInUse.h"
 #include "ReportError.h"
 #include "ReportPages.h"
 #include "ReportRows.h"
@@ -117,6 +118,10 @@ int Report::render(QPagedPaintDevice *device) const
 
 void Report::checkWritable(const QString &path)
 {
+    // A report written over a data file would end the company's data, and opening it at all
+    // would drop SQLite's locks on it.
+    if (DataFilesInUse::holds(path))
+        throw ReportError(ReportError::FileNotWritable, DataFilesInUse::refusal(path));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
         throw ReportError(ReportError::FileNotWritable,

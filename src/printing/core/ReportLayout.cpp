@@ -1,5 +1,6 @@
 #include "ReportLayout.h"
 
+#include "DataFilesInUse.h"
 #include "LayoutParser.h"
 #include "ReportError.h"
 
@@ -27,6 +28,8 @@ QString ReportLayout::readText(const QString &path)
                                          "device or a pipe, not a file")
                               .arg(shown));
     }
+    if (DataFilesInUse::holds(path))
+        throw ReportError(ReportError::LayoutUnreadable, DataFilesInUse::refusal(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         throw ReportError(ReportError::LayoutUnreadable,

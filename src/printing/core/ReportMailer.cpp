@@ -1,5 +1,6 @@
 #include "ReportMailer.h"
 
+#include "ChildEnvironment.h"
 #include "ReportError.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ void send(const MailMessage &message, const QString &attachment)
     auto *process = new QProcess(QCoreApplication::instance());
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setProcessEnvironment(ChildEnvironment::forDesktop());
     process->start(program, arguments(message, attachment));
     if (!process->waitForStarted()) {
         process->deleteLater();

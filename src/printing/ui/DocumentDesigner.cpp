@@ -1,5 +1,6 @@
 #include "DocumentDesigner.h"
 
+#include "DataFilesInUse.h"
 #include "Dialogs.h"
 #include "FillMainArea.h"
 #include "ProgramPaths.h"
@@ -126,6 +127,10 @@ bool DocumentDesigner::saveLayout()
     // A shipped layout of an installed program cannot be written: the user's own copy is, and
     // is printed from then on.
     const QString target = ProgramPaths::savePathFor(m_fileName);
+    if (DataFilesInUse::holds(target)) {
+        Dialogs::message(DataFilesInUse::refusal(target));
+        return false;
+    }
     QSaveFile file(target);
     const QByteArray text = m_editor->toPlainText().toUtf8();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(text) != text.size()

@@ -5,6 +5,7 @@
 #include "CommandLineFailure.h"
 #include "CommandLineLogon.h"
 #include "CommandLineMain.h"
+#include "DataFilesInUse.h"
 #include "DbError.h"
 #include "Numbers.h"
 #include "Report.h"
@@ -210,6 +211,8 @@ void writeCsv(const QString &path, const ReportDefinition &report, const ReportR
 {
     const QSqlDatabase &db = AppState::instance().DataConnection;
     ReportRowReader rows(db, ReportBuild::queryFor(db, report, request));
+    if (DataFilesInUse::holds(path))
+        failure(DataFilesInUse::refusal(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         failure(QStringLiteral("Cannot write %1: %2")
@@ -226,6 +229,8 @@ void writePdf(const QString &path,
 {
     std::shared_ptr<Report> layout = ReportDocument::openLayout(report);
     ReportDocument::bind(*layout, report, request, rows, AppState::instance().CompanyName);
+    if (DataFilesInUse::holds(path))
+        failure(DataFilesInUse::refusal(path));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         failure(QStringLiteral("Cannot write %1: %2")

@@ -21,6 +21,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString chosenCompany(const CompanyDirectory &directory, const QString &wanted)
@@ -120,6 +123,41 @@ UserRow checkUser(QSqlDatabase &db, const CommandLineLogon::Request &request)
     throw LogonFailure(QStringLiteral("Access denied Username/Password do not match"));
 }
 
+// A password file is the user's own, in a folder nobody else may change: otherwise another
+// account could put its own file, or a link, in its place and read or choose the password.
+// Returns what is wrong, empty when nothing is.
+QString passwordFileFault(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0)
+        return QString(); // not readable: said below
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("The password file %1 belongs to another user: use a file of your "
+                              "own (chmod 600).")
+            .arg(path);
+    // The folder of the name given and that of the file a link leads to.
+    QStringList folders{QFileInfo(path).absolutePath()};
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (!target.isEmpty() && QFileInfo(target).absolutePath() != folders.first())
+        folders << QFileInfo(target).absolutePath();
+    for (const QString &folder : std::as_const(folders)) {
+        struct stat dir = {};
+        if (::stat(QFile::encodeName(folder).constData(), &dir) != 0)
+            continue;
+        const bool othersWrite = (dir.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        // In a folder like /tmp (sticky), only a file's owner and the folder's may replace it.
+        const bool guarded = (dir.st_mode & S_ISVTX) != 0
+                             && (dir.st_uid == ::geteuid() || dir.st_uid == 0);
+        const bool foreign = dir.st_uid != ::geteuid() && dir.st_uid != 0;
+        if ((othersWrite && !guarded) || foreign)
+            return QStringLiteral("The password file %1 lies in the folder %2, which others may "
+                                  "change: keep it in a folder of your own (chmod 700 %2).")
+                .arg(path, folder);
+    }
+    return QString();
+}
+
 } // namespace
 
 namespace CommandLineLogon {
@@ -142,6 +180,8 @@ QString passwordFrom(const std::function<QString()> &askPassword)
             throw LogonFailure(QStringLiteral("The password file %1 may be read or changed by "
                                               "others: make it yours alone (chmod 600 %1).")
                                    .arg(path));
+        if (const QString fault = passwordFileFault(path); !fault.isEmpty())
+            throw LogonFailure(fault);
         return QString::fromUtf8(file.readLine(4096)).remove(u'\n').remove(u'\r');
     }
     if (qEnvironmentVariableIsSet("ORVAN_PASSWORD"))

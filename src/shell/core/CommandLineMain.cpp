@@ -1,5 +1,6 @@
 #include "CommandLineMain.h"
 
+#include "OwnFiles.h"
 #include "ProgramVersion.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ void quietToolkit(const char *toolName)
 int run(const Command &command)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Orvan"));
+    OwnFiles::tightenProgramFiles();
     QTextStream out(stdout);
     QTextStream err(stderr);
     return command(out, err, QCoreApplication::arguments().mid(1));

@@ -1,5 +1,6 @@
 #include "SkinEngine.h"
 
+#include "DataFilesInUse.h"
 #include "IniFile.h"
 #include "ProgramPaths.h"
 
@@ -31,6 +32,8 @@ QString styleSheetOf(const IniFile &file)
     if (name.isEmpty())
         return QString();
     QFile sheet(QFileInfo(file.path()).dir().filePath(name));
+    if (DataFilesInUse::holds(sheet.fileName()))
+        throw DbError(FileNotFound, DataFilesInUse::refusal(sheet.fileName()));
     if (!sheet.open(QIODevice::ReadOnly | QIODevice::Text))
         throw DbError(FileNotFound,
                       QStringLiteral("Style sheet not found: %1")
@@ -67,6 +70,8 @@ void SkinEngine::load(const QString &path)
     if (path.trimmed().isEmpty() || !info.isFile() || !info.isReadable())
         throw DbError(FileNotFound,
                       QStringLiteral("Skin file not found: %1").arg(QDir::toNativeSeparators(path)));
+    if (DataFilesInUse::holds(path))
+        throw DbError(FileNotFound, DataFilesInUse::refusal(path));
     const IniFile file = IniFile::atPath(info.absoluteFilePath());
     const QColor background = colourOf(file, QStringLiteral("Background"));
     const QColor text = colourOf(file, QStringLiteral("Text"));

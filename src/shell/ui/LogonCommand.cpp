@@ -146,7 +146,8 @@ bool LogonCommand::backUpForTheDay(OpenCompanyResult &opened)
     if (!backup.isDue(Clock::today()))
         return true;
     try {
-        BackupCommand::make(backup);
+        // Another counter's logon (or the nightly copy) may be making it this moment.
+        BackupCommand::makeIfDue(backup, Clock::today());
     } catch (const DbError &error) {
         if (!error.isDamaged()) {
             BackupCommand::showFailure(backup, error);

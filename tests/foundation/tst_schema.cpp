@@ -95,10 +95,11 @@ void TestSchema::newFileHasEverything()
     TestFolder folder;
     QSqlDatabase db = DataFile::openExisting(folder.createDataFile("new.db"));
     QCOMPARE(objects(db, "table"),
-             QStringList({"bill",  "bill1",      "billhead",        "customer",    "delbill",
-                          "dname", "doccounter", "invoiceprintrep", "itmgrp",      "itmmast",
-                          "kot",   "kotline",    "kotsent",         "ledgrabatch", "modibill",
-                          "rcpt",  "rcpt1",      "station",         "tabmast",     "tmpledgra"}));
+             QStringList({"bill",     "bill1",      "billhead",        "customer",    "delbill",
+                          "dname",    "doccounter", "invoiceprintrep", "itmgrp",      "itmmast",
+                          "kot",      "kotline",    "kotsent",         "ledgrabatch", "modibill",
+                          "rcpt",     "rcpt1",      "runlock",         "station",     "tabmast",
+                          "tmpledgra"}));
     QCOMPARE(objects(db, "view"), QStringList({"pendingbills", "vwbill", "vwmodibill"}));
     for (const char *index : {"idx_bill_billno",
                               "idx_bill_bdate",

@@ -82,12 +82,14 @@ int runScreen(const QString &target)
     if (target == QLatin1String("tally")) {
         TallyExportScreen screen(db);
         screen.show();
-        QTest::qWaitForWindowExposed(&screen);
+        if (!QTest::qWaitForWindowExposed(&screen))
+            return 1;
         postEveryBill(screen);
     } else {
         LedgraExportScreen screen(db);
         screen.show();
-        QTest::qWaitForWindowExposed(&screen);
+        if (!QTest::qWaitForWindowExposed(&screen))
+            return 1;
         ScreenDriver::run(&screen, QString(PeriodSteps) + " click:cmdUpdateFinal");
         for (const QString &message : ScreenDriver::takeMessages())
             print(message);
@@ -147,7 +149,7 @@ public:
         const auto one = start(first, target);
         const auto other = start(second, target);
         // The event loop turns meanwhile: Tally is served from this thread.
-        QTest::qWaitFor(
+        const bool ended = QTest::qWaitFor(
             [&] {
                 return one->state() == QProcess::NotRunning
                        && other->state() == QProcess::NotRunning;
@@ -155,12 +157,11 @@ public:
             120000);
         QStringList output;
         for (QProcess *process : {one.get(), other.get()}) {
-            if (process->state() != QProcess::NotRunning) {
+            if (!ended && process->state() != QProcess::NotRunning) {
                 process->kill();
                 process->waitForFinished();
                 output << "(did not end)";
-            }
-            if (process->exitStatus() != QProcess::NormalExit)
+            } else if (process->exitStatus() != QProcess::NormalExit)
                 output << "(crashed)";
             output << QString::fromUtf8(process->readAll()).split(u'\n', Qt::SkipEmptyParts);
         }

@@ -111,7 +111,10 @@ void TestTallyMessages::escapesEveryReservedCharacter_data()
     QTest::addRow("a character beyond the basic plane unchanged")
         << QString::fromUtf8("Dosa 🍛") << QString::fromUtf8("Dosa 🍛");
     QTest::addRow("half of a pair, and a non-character, replaced")
-        << QString(u"A\xd800" u"B\xfffe") << QString(u"A\xfffd" u"B\xfffd");
+        << QString::fromUtf16(u"A\xd800"
+                              u"B\xfffe")
+        << QString::fromUtf16(u"A\xfffd"
+                              u"B\xfffd");
 }
 
 void TestTallyMessages::escapesEveryReservedCharacter()

@@ -29,7 +29,8 @@ QStringList queryRows(const QSqlDatabase &db, const QString &sql)
 
 ExportFixture::ExportFixture()
 {
-    db = DataFile::openExisting(createDataFile("company.db"));
+    dataPath = createDataFile("company.db");
+    db = DataFile::openExisting(dataPath);
     Sql::execScript(
         db,
         "DELETE FROM customer;"

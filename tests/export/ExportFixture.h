@@ -27,6 +27,7 @@ public:
     ~ExportFixture();
 
     QSqlDatabase db;
+    QString dataPath; // the company's file, or its database on the test server
     QString ledgraPath;
 
     // Makes a Ledgra data file at the path and names it, and both accounts, in orvan.ini.

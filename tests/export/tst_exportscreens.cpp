@@ -69,6 +69,7 @@ private slots:
     void postingABill_data();
     void postingABill();
     void enterPostsTheChosenBill();
+    void aBillPostedMeanwhileIsNotSentAgain();
     void aSilentTallyIsSentNothingMoreUntilTheBillsAreListedAgain();
     void exportingParties_data();
     void exportingParties();
@@ -115,7 +116,7 @@ void TestExportScreens::listingBills()
         row << model->index(1, column).data().toString();
     QCOMPARE(
         row,
-        (QStringList{"102", "28/01/2014", "O'Brien <Ltd>", "200.00", "10.000", "20.00", "190.00"}));
+        (QStringList{"102", "28/01/2014", "O'Brien <Ltd>", "200.00", "10.00", "20.00", "190.00"}));
     QCOMPARE(model->index(1, TallyBillsModel::TotalColumn).data(Qt::TextAlignmentRole).toInt(),
              int(Qt::AlignRight | Qt::AlignVCenter));
     QVERIFY(!model->index(1, 0).data(Qt::BackgroundRole).isValid());
@@ -179,6 +180,23 @@ void TestExportScreens::postingABill()
     const bool taken = left.size() == 3;
     QCOMPARE(open.fixture.rows("SELECT DISTINCT posted FROM bill WHERE billno = 102"),
              QStringList{taken ? "1" : "0"});
+}
+
+// Another counter sent the bill after this screen listed it: not sent twice, and off the list.
+void TestExportScreens::aBillPostedMeanwhileIsNotSentAgain()
+{
+    Opened<TallyExportScreen> open;
+    open.listLateJanuary();
+    QVERIFY(
+        TallyExport(open.fixture.db, {open.tally.address(), 10000}).PostBillToTally(102).accepted());
+    ScreenDriver::takeMessages();
+    Dialogs::queueAnswer(true);
+    open.doubleClick(1);
+    QCOMPARE(ScreenDriver::takeMessages(),
+             QStringList{"20610 / Bill 102 was posted to Tally by another export since it was "
+                         "listed: it was not sent again"});
+    QCOMPARE(open.tally.requests.size(), 1);
+    QCOMPARE(open.billNumbers(), (QStringList{"101", "106", "104"}));
 }
 
 void TestExportScreens::enterPostsTheChosenBill()

@@ -52,6 +52,7 @@ private slots:
     void settingsNameTheServer();
     void postingEveryBillOfAPeriod();
     void aSilentTallyIsSentNothingMore();
+    void aControlCharacterInANameStopsNothing();
 };
 
 void TestTallyExport::listsThePeriodsBills_data()
@@ -293,6 +294,20 @@ void TestTallyExport::aSilentTallyIsSentNothingMore()
     QVERIFY(!tallyExport.postParties().accepted());
     QCOMPARE(tally.requests.size(), 1);
     QCOMPARE(fixture.rows("SELECT count(*) FROM bill WHERE posted = 1"), QStringList{"1"});
+}
+
+// Typed or pasted into the customer master, it once made every message of the run unreadable.
+void TestTallyExport::aControlCharacterInANameStopsNothing()
+{
+    ExportFixture fixture;
+    Sql::exec(fixture.db, "UPDATE customer SET cuname = ? WHERE cucode = 5", {"Sharma\x02 Sons"});
+    FakeTallyServer tally;
+    TallyExport tallyExport(fixture.db, {tally.address(), 10000});
+    QVERIFY(tallyExport.postParties().accepted());
+    for (const BillPost &post : tallyExport.postBills(lateJanuary(), false))
+        QVERIFY2(post.post.accepted(), qPrintable(post.post.message));
+    QVERIFY(tally.requests.first().body.contains("<NAME>Sharma  Sons</NAME>"));
+    QVERIFY(tally.requests.at(1).body.contains("<PARTYLEDGERNAME>Sharma  Sons</PARTYLEDGERNAME>"));
 }
 
 QTEST_GUILESS_MAIN(TestTallyExport)

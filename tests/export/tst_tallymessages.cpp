@@ -103,6 +103,18 @@ void TestTallyMessages::escapesEveryReservedCharacter_data()
                                           << "&amp;amp;";
     QTest::addRow("letters beyond ASCII unchanged") << "Café Ünal"
                                                     << "Café Ünal";
+    // What XML 1.0 cannot carry would make the whole message unreadable.
+    QTest::addRow("control characters as spaces")
+        << QString("Sharma\x01Sons\x1b") << "Sharma Sons ";
+    QTest::addRow("tab and line ends, which XML carries, unchanged")
+        << QString("A\tB\r\nC") << QString("A\tB\r\nC");
+    QTest::addRow("a character beyond the basic plane unchanged")
+        << QString::fromUtf8("Dosa 🍛") << QString::fromUtf8("Dosa 🍛");
+    QTest::addRow("half of a pair, and a non-character, replaced")
+        << QString::fromUtf16(u"A\xd800"
+                              u"B\xfffe")
+        << QString::fromUtf16(u"A\xfffd"
+                              u"B\xfffd");
 }
 
 void TestTallyMessages::escapesEveryReservedCharacter()
@@ -204,6 +216,10 @@ void TestTallyMessages::salesLayout()
 void TestTallyMessages::partiesWithAwkwardNames()
 {
     const QStringList names = {"Sharma & Sons", "O'Brien <Ltd>", "Café Ünal"};
+    // One control character in one name once stopped the whole message.
+    const QByteArray withControl = TallyMessages::parties({"Bell\aInn", "Cash"});
+    QVERIFY(withControl.contains("<LEDGER NAME='Bell Inn' ACTION='Create'>\r\n"));
+    QCOMPARE(parse(withControl).ledgerAttributes.mid(0, 2), (QStringList{"Bell Inn", "Cash"}));
     TallyLedgers ledgers;
     ledgers.roundOff = "Rounding & Co";
     const QByteArray message = TallyMessages::parties(names, ledgers);

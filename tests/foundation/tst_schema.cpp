@@ -12,7 +12,7 @@ class TestSchema : public QObject
     Q_OBJECT
 private slots:
     void newFileHasEverything();
-    void newFileIsAsVersion5MadeIt();
+    void newFileIsAsVersion6MadeIt();
     void olderFileGetsWhatIsMissingAndKeepsData();
     void fileOfTheVersionBeforeComesUpToANewOne();
     void views();
@@ -95,10 +95,11 @@ void TestSchema::newFileHasEverything()
     TestFolder folder;
     QSqlDatabase db = DataFile::openExisting(folder.createDataFile("new.db"));
     QCOMPARE(objects(db, "table"),
-             QStringList({"bill",  "bill1",      "billhead",        "customer",    "delbill",
-                          "dname", "doccounter", "invoiceprintrep", "itmgrp",      "itmmast",
-                          "kot",   "kotline",    "kotsent",         "ledgrabatch", "modibill",
-                          "rcpt",  "rcpt1",      "station",         "tabmast",     "tmpledgra"}));
+             QStringList({"bill",     "bill1",      "billhead",        "customer",    "delbill",
+                          "dname",    "doccounter", "invoiceprintrep", "itmgrp",      "itmmast",
+                          "kot",      "kotline",    "kotsent",         "ledgrabatch", "modibill",
+                          "rcpt",     "rcpt1",      "runlock",         "station",     "tabmast",
+                          "tmpledgra"}));
     QCOMPARE(objects(db, "view"), QStringList({"pendingbills", "vwbill", "vwmodibill"}));
     for (const char *index : {"idx_bill_billno",
                               "idx_bill_bdate",
@@ -121,14 +122,15 @@ void TestSchema::newFileHasEverything()
     DataFile::close(db);
 }
 
-// A file made now is the file version 4 made from its script with what version 5 added: every
-// table, column, type, default, key and index.
-void TestSchema::newFileIsAsVersion5MadeIt()
+// A file made now is the file version 4 made from its script with what versions 5 and 6 added:
+// every table, column, type, default, key and index.
+void TestSchema::newFileIsAsVersion6MadeIt()
 {
     TestFolder folder;
-    QSqlDatabase before = DataFile::openOrCreate(folder.filePath("v5.db"));
+    QSqlDatabase before = DataFile::openOrCreate(folder.filePath("v6.db"));
     Sql::execScript(before, versionFourScript());
     Sql::execScript(before, testScript("company-v5.sql"));
+    Sql::execScript(before, testScript("company-v6.sql"));
     QSqlDatabase now = DataFile::openExisting(folder.createDataFile("new.db"));
     QCOMPARE(catalogue(now), catalogue(before));
     DataFile::close(before);

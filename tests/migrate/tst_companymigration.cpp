@@ -114,7 +114,9 @@ QString companyFile(const TestFolder &folder, const QString &name, bool withUser
         "INSERT INTO kot (kotno, tabno, tname, station, persons, cashier, kdate, ktime, status, "
         "error) VALUES (1, 2, 'T2', 1, 3, 'ORVAN', '2024-03-05', '19:40:00', 0, 'no answer');"
         "INSERT INTO kotline (kotid, item, iname, qty, void) VALUES (1, 3, 'Dosa', 1.5, 0);"
-        "INSERT INTO kotsent (tabno, line, item, station, qty) VALUES (2, 1, 3, 1, 1.5)");
+        "INSERT INTO kotsent (tabno, line, item, station, qty) VALUES (2, 1, 3, 1, 1.5);"
+        "INSERT INTO RunLock (name, holder, since) VALUES ('Tally export', 'user ORVAN on "
+        "counter1 (orvan-export, process 4711)', '2024-03-05 23:00:00')");
     Sql::exec(db,
               "INSERT INTO customer (cucode, cuname, discperc) VALUES (9, ?, 2.5)",
               {QString("🍛").repeated(50)});

@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -38,6 +39,7 @@ private slots:
     void init();
     void cleanup();
     void printAnnouncesTheReportsTag();
+    void printOffersTheChoiceWhenNoPrinterIsTheDefault();
     void exportAsksWhereToSave_data();
     void exportAsksWhereToSave();
     void aLongReportShowsTheAskedPage();
@@ -98,6 +100,36 @@ void TestReportWindow::printAnnouncesTheReportsTag()
     QCOMPARE(printed.size(), 1);
     QVERIFY(Dialogs::takeCalls().value(0).text.startsWith(
         QString::number(ReportError::UnknownPrinter) + "  "));
+}
+
+// CUPS with printers of which none is the default: Print asks which, it does not say "none".
+void TestReportWindow::printOffersTheChoiceWhenNoPrinterIsTheDefault()
+{
+    const QString queue = qEnvironmentVariable("ORVAN_CUPS_QUEUE");
+    if (queue.isEmpty())
+        QSKIP("No CUPS-PDF queue (ORVAN_CUPS_QUEUE): scripts/test.sh sets one up");
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        QSKIP("The CUPS of this machine has a default printer");
+    ReportWindow window;
+    QSignalSpy printed(&window, &ReportWindow::printed);
+    auto report = Report::fromText("[detail]\n${billno}\n");
+    report->setData(sampleBill(125));
+    window.setReport(report, "Invoice - 125");
+    Dialogs::takeCalls();
+    pressPrint(window); // no answer queued: the choice is cancelled
+    QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().kind, Dialogs::Kind::Other);
+    QCOMPARE(calls.first().title, QStringLiteral("Printer Setup"));
+    QCOMPARE(printed.size(), 0);
+
+    Dialogs::queueAnswer(QVariantMap{{"printer", queue}});
+    pressPrint(window);
+    calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().kind, Dialogs::Kind::Other);
+    QCOMPARE(printed.size(), 1);
+    QCOMPARE(report->printerName(), queue);
 }
 
 void TestReportWindow::exportAsksWhereToSave_data()

@@ -82,8 +82,8 @@ private slots:
     void passingThroughTheReferenceKeepsTheLines();
     void badInputKeepsTheScreen_data();
     void badInputKeepsTheScreen();
-    void dateAndTimeCheckedAsTheyAreLeft_data();
-    void dateAndTimeCheckedAsTheyAreLeft();
+    void boxesCheckedAsTheyAreLeft_data();
+    void boxesCheckedAsTheyAreLeft();
     void deletingTheReceipt();
     void drillDownOpensTheReceipt();
     void gridKeepsItsKeys();
@@ -198,10 +198,13 @@ void TestReceiptEntry::lineAboveTheDueAmountRefused()
     fixture.addBill(101);
     fixture.addBill(101, "10");
     fixture.addBill(102, "200.01");
+    fixture.addBill(102, "150.125");
     QCOMPARE(ScreenDriver::takeMessages(),
              QStringList({"Bill No. 101 has 0.00 due after the lines already entered for it; "
                           "10.00 is more than that.",
-                          "Bill No. 102 has 200.00 due; 200.01 is more than that."}));
+                          "Bill No. 102 has 200.00 due; 200.01 is more than that.",
+                          "Please enter the amount for Bill No. 102 with at most two decimals: "
+                          "150.125 has more."}));
     QCOMPARE(gridBills(fixture), QStringList({"101"}));
     QCOMPARE(fixture.focused(), fixture.box("txtDueAmount"));
 }
@@ -416,7 +419,7 @@ void TestReceiptEntry::badInputKeepsTheScreen()
     QVERIFY(button(fixture, "cmdUpdateOnly")->isEnabled());
 }
 
-void TestReceiptEntry::dateAndTimeCheckedAsTheyAreLeft_data()
+void TestReceiptEntry::boxesCheckedAsTheyAreLeft_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
@@ -436,9 +439,16 @@ void TestReceiptEntry::dateAndTimeCheckedAsTheyAreLeft_data()
                                            "19.45.";
     QTest::addRow("a time") << "txtFields(5)"
                             << "19.45" << int(Qt::Key_Return) << "";
+    // Save would stay disabled for a third decimal the lines cannot match.
+    QTest::addRow("a received amount of three decimals")
+        << "txtFields(1)"
+        << "300.125" << int(Qt::Key_Tab)
+        << "Please enter the received amount with at most two decimals: 300.125 has more.";
+    QTest::addRow("a received amount of two decimals") << "txtFields(1)"
+                                                       << "300.12" << int(Qt::Key_Tab) << "";
 }
 
-void TestReceiptEntry::dateAndTimeCheckedAsTheyAreLeft()
+void TestReceiptEntry::boxesCheckedAsTheyAreLeft()
 {
     QFETCH(QString, box);
     QFETCH(QString, text);

@@ -95,6 +95,8 @@ void TestReceiptRules::receiptRefusals_data()
                               << "" << ReceiptField::ReceivedFrom;
     QTest::addRow("amount not a number") << "amount"
                                          << "abc" << ReceiptField::Amount;
+    QTest::addRow("amount of three decimals") << "amount"
+                                              << "250.005" << ReceiptField::Amount;
     QTest::addRow("amount differs from the lines") << "amount"
                                                    << "200" << ReceiptField::Amount;
     QTest::addRow("no lines") << "lines"
@@ -158,10 +160,15 @@ void TestReceiptRules::lineAmounts_data()
                                   << "0"
                                   << "100.00"
                                   << "";
-    QTest::addRow("kept to two decimals") << "33.333"
-                                          << "0"
-                                          << "33.33"
-                                          << "";
+    QTest::addRow("two decimals, written with more noughts") << "33.3300"
+                                                             << "0"
+                                                             << "33.33"
+                                                             << "";
+    QTest::addRow("three decimals") << "33.333"
+                                    << "0"
+                                    << ""
+                                    << "Please enter the amount for Bill No. 101 with at most two "
+                                       "decimals: 33.333 has more.";
     QTest::addRow("above the due amount")
         << "150.01"
         << "0"

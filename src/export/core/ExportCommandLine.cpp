@@ -85,6 +85,10 @@ QString ExportCommandLine::usage()
 int ExportCommandLine::tally(const ExportPeriod &period, bool withPosted, bool parties)
 {
     TallyExport tallyExport(AppState::instance().DataConnection);
+    // The parties and the bills in one turn: no other run sends to Tally in between.
+    const QString busy = tallyExport.holdExport();
+    if (!busy.isEmpty())
+        failure(busy);
     int refused = 0;
     if (parties) {
         const TallyPost post = tallyExport.postParties();

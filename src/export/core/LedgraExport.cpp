@@ -2,6 +2,7 @@
 
 #include "BillSql.h"
 #include "CrashPoint.h"
+#include "ExportLock.h"
 #include "LedgraBatches.h"
 #include "LedgraFile.h"
 #include "LedgraKeys.h"
@@ -14,6 +15,9 @@
 #include <algorithm>
 
 namespace {
+
+// An export of a month takes a moment: a second one waits for it, then finds it done.
+constexpr int LockWaitMs = 20000;
 
 LedgraExport::Outcome refused(const QString &message)
 {
@@ -53,6 +57,7 @@ LedgraSettings LedgraSettings::read()
 
 LedgraExport::LedgraExport(const QSqlDatabase &db)
     : m_db(db)
+    , m_lockWaitMs(LockWaitMs)
 {}
 
 LedgraExport::Outcome LedgraExport::run(const ExportPeriod &period,
@@ -61,6 +66,12 @@ LedgraExport::Outcome LedgraExport::run(const ExportPeriod &period,
     LedgraFile ledgra(settings.dataFile);
     if (!ledgra.refusal().isEmpty())
         return refused(ledgra.refusal());
+    // From the look at what went to Ledgra before to the batch's record, one export at a time:
+    // two of one period would both find nothing before them. Pending batches are another
+    // run's work while it runs, so they are settled under the lock too.
+    const ExportLock lock(m_db, ExportLock::Target::Ledgra, m_lockWaitMs);
+    if (!lock.held())
+        return refused(lock.refusal());
     const LedgraBatches batches(m_db);
     batches.settle(ledgra);
     if (const auto earlier = batches.overlapping(period, ledgra))

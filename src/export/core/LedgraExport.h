@@ -22,8 +22,9 @@ struct LedgraSettings
 // one export is one voucher) in Ledgra's trans and trans1, and the 'S' voucher counter in
 // entype moved on. Ledgra's file takes all of it in one transaction or none of it; the company
 // file records the export as a batch (see LedgraBatches), so that a period is not exported
-// twice, not even when the program died between the two files. The lines are kept in the work
-// table tmpledgra once they are in Ledgra.
+// twice, not even when the program died between the two files, nor when two counters export
+// at once (one export of a company at a time: ExportLock). The lines are kept in the work table
+// tmpledgra once they are in Ledgra.
 class LedgraExport
 {
 public:
@@ -37,6 +38,9 @@ public:
 
     explicit LedgraExport(const QSqlDatabase &db);
 
+    // How long a run waits for another export to Ledgra of the company to finish.
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+
     // Throws DbError when a statement fails (a file locked, a table or column missing); neither
     // file then keeps any part of the export.
     Outcome run(const ExportPeriod &period,
@@ -46,4 +50,5 @@ private:
     QList<LedgraLine> sums(const ExportPeriod &period, qint64 salesAccount, qint64 taxAccount) const;
 
     QSqlDatabase m_db;
+    int m_lockWaitMs;
 };

@@ -94,6 +94,16 @@ void TallyBills::markPosted(qint64 billNo) const
     BillStore(m_db).markPosted(billNo);
 }
 
+bool TallyBills::isPosted(qint64 billNo) const
+{
+    return Sql::scalar(m_db,
+                       QStringLiteral("SELECT MIN(CASE WHEN COALESCE(posted, 0) = 0 THEN 0 ELSE 1 "
+                                      "END) FROM bill WHERE billno = ?"),
+                       {billNo})
+               .toInt()
+           == 1;
+}
+
 QStringList TallyBills::partyNames() const
 {
     QSqlQuery query = Sql::exec(m_db,

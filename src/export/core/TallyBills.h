@@ -23,6 +23,8 @@ public:
     QList<TallyVoucher> vouchers(qint64 billNo) const;
 
     void markPosted(qint64 billNo) const;
+    // Whether every line of the bill carries the posted mark, as the list counts it.
+    bool isPosted(qint64 billNo) const;
 
     // The names of every customer that has one, as Tally's party ledgers.
     QStringList partyNames() const;

@@ -35,7 +35,7 @@ QString cellText(const TallyBill &bill, TallyBillsModel::Column column)
     case TallyBillsModel::AmountColumn:
         return BillFigures::shown(bill.figures.gross()).format(2);
     case TallyBillsModel::TaxColumn:
-        return bill.figures.tax.format(3);
+        return BillFigures::shown(bill.figures.tax).format(2);
     case TallyBillsModel::DiscountColumn:
         return BillFigures::shown(bill.figures.discount).format(2);
     case TallyBillsModel::TotalColumn:

@@ -1,6 +1,7 @@
 #include "TallyExport.h"
 
 #include "DbError.h"
+#include "ExportLock.h"
 #include "PrivateFile.h"
 #include "ProgramPaths.h"
 #include "TallyBills.h"
@@ -21,12 +22,38 @@ void writeFile(const QString &path, const QByteArray &text)
                       QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
 }
 
+// A little longer than one post of another run may take, so that a single bill sent from the
+// screen never turns away the nightly run, nor the other way round.
+constexpr int LockMarginMs = 2000;
+
 } // namespace
+
+// The company's Tally export for one step of the run, unless the run holds it already.
+class TallyExport::Turn
+{
+public:
+    explicit Turn(TallyExport &run)
+    {
+        if (!run.m_held)
+            m_lock = std::make_unique<ExportLock>(run.m_db,
+                                                  ExportLock::Target::Tally,
+                                                  run.m_lockWaitMs);
+    }
+    bool held() const { return !m_lock || m_lock->held(); }
+    QString refusalText() const { return m_lock ? m_lock->refusal() : QString(); }
+    TallyPost refusal() const { return TallyPost::failed(TallyErrors::Busy, refusalText()); }
+
+private:
+    std::unique_ptr<ExportLock> m_lock;
+};
 
 TallyExport::TallyExport(const QSqlDatabase &db, const TallyServer &server)
     : m_db(db)
     , m_server(server)
+    , m_lockWaitMs(server.timeLimitMs + LockMarginMs)
 {}
+
+TallyExport::~TallyExport() = default;
 
 QString TallyExport::partyFile()
 {
@@ -43,23 +70,47 @@ QList<TallyBill> TallyExport::listBills(const ExportPeriod &period, bool withPos
     return TallyBills(m_db).list(period, withPosted);
 }
 
-QString TallyExport::writeParties() const
+QString TallyExport::holdExport()
 {
-    const QString path = partyFile();
-    writeFile(path, TallyMessages::parties(TallyBills(m_db).partyNames(), TallyLedgers::read()));
-    return path;
+    if (m_held)
+        return {};
+    auto lock = std::make_unique<ExportLock>(m_db, ExportLock::Target::Tally, m_lockWaitMs);
+    if (!lock->held())
+        return lock->refusal();
+    m_held = std::move(lock);
+    return {};
+}
+
+TallyMessage TallyExport::writeParties() const
+{
+    const TallyMessage message{partyFile(),
+                               TallyMessages::parties(TallyBills(m_db).partyNames(),
+                                                      TallyLedgers::read())};
+    writeFile(message.path, message.text);
+    return message;
 }
 
 TallyPost TallyExport::postParties()
 {
-    return postFile(writeParties());
+    const Turn turn(*this);
+    if (!turn.held())
+        return turn.refusal();
+    return post(writeParties().text);
 }
 
-TallyPost TallyExport::postFile(const QString &path)
+TallyPost TallyExport::postMessage(const TallyMessage &message)
+{
+    const Turn turn(*this);
+    if (!turn.held())
+        return turn.refusal();
+    return post(message.text);
+}
+
+TallyPost TallyExport::post(const QByteArray &text)
 {
     if (m_stopped)
         return notSent();
-    const TallyPost post = PostXmlFile(path, m_server);
+    const TallyPost post = TallyPoster::post(text, m_server);
     if (post.number == TallyErrors::NoAnswer)
         m_stopped = true;
     return post;
@@ -77,6 +128,28 @@ TallyPost TallyExport::notSent() const
 
 TallyPost TallyExport::PostBillToTally(qint64 billNo)
 {
+    const Turn turn(*this);
+    if (!turn.held())
+        return turn.refusal();
+    return postBill(billNo);
+}
+
+TallyPost TallyExport::PostBillToTally(const TallyBill &listed)
+{
+    const Turn turn(*this);
+    if (!turn.held())
+        return turn.refusal();
+    // Read again under the lock: the other run may have taken the bill while this one waited.
+    if (!listed.posted && TallyBills(m_db).isPosted(listed.billNo))
+        return TallyPost::failed(TallyErrors::PostedMeanwhile,
+                                 QStringLiteral("Bill %1 was posted to Tally by another export "
+                                                "since it was listed: it was not sent again")
+                                     .arg(listed.billNo));
+    return postBill(listed.billNo);
+}
+
+TallyPost TallyExport::postBill(qint64 billNo)
+{
     const TallyBills bills(m_db);
     const QList<TallyVoucher> vouchers = bills.vouchers(billNo);
     // An empty message would be "accepted" and the bill marked posted with nothing sent.
@@ -85,9 +158,17 @@ TallyPost TallyExport::PostBillToTally(qint64 billNo)
                                  QStringLiteral("Bill %1 was not found with its customer; nothing "
                                                 "was sent to Tally")
                                      .arg(billNo));
-    const QString path = salesFile();
-    writeFile(path, TallyMessages::sales(vouchers));
-    TallyPost post = postFile(path);
+    const QByteArray text = TallyMessages::sales(vouchers);
+    writeFile(salesFile(), text);
+    const QString xmlError = TallyPoster::xmlError(text);
+    if (!xmlError.isEmpty())
+        return TallyPost::failed(TallyErrors::NotXml,
+                                 QStringLiteral("The voucher of bill %1 (customer %2) is not "
+                                                "well-formed XML (%3); nothing was sent to Tally")
+                                     .arg(QString::number(billNo),
+                                          vouchers.first().party,
+                                          xmlError));
+    TallyPost post = this->post(text);
     if (!post.accepted()) {
         const QString setting = vouchers.first().ledgers.settingNaming(post.message);
         if (!setting.isEmpty())
@@ -112,12 +193,16 @@ QList<BillPost> TallyExport::postBills(const ExportPeriod &period,
                                        bool withPosted,
                                        const Progress &progress)
 {
+    const Turn turn(*this);
+    if (!turn.held())
+        throw DbError(TallyErrors::Busy, turn.refusalText());
+    // Listed under the lock: no other run posts these bills until this one is done.
     const QList<TallyBill> bills = listBills(period, withPosted);
     QList<BillPost> done;
     for (const TallyBill &bill : bills) {
         BillPost outcome{bill.billNo, {}};
         try {
-            outcome.post = PostBillToTally(bill.billNo);
+            outcome.post = postBill(bill.billNo);
         } catch (const DbError &error) {
             outcome.post = {TallyPost::Result::Failed, error.text()};
         }

@@ -2,11 +2,26 @@
 
 #include <QLocale>
 
+namespace {
+
+// XML 1.0 carries no control character but the tab and the line ends, nor half of a surrogate
+// pair or the two non-characters U+FFFE and U+FFFF: one of them in a name made the whole
+// message unreadable to Tally. A control character in a name means nothing to anyone, so it
+// stands as a space; a lone half of a pair as U+FFFD. Whatever XML carries is left as it was,
+// so that a ledger is spelt as every earlier message spelt it.
+bool isControl(char16_t c)
+{
+    return c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r';
+}
+
+} // namespace
+
 QString EscapeAmpersands(const QString &text)
 {
     QString escaped;
     escaped.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         switch (c.unicode()) {
         case u'&':
             escaped += QLatin1String("&amp;");
@@ -23,8 +38,22 @@ QString EscapeAmpersands(const QString &text)
         case u'"':
             escaped += QLatin1String("&quot;");
             break;
+        case 0xfffe:
+        case 0xffff:
+            escaped += QChar(QChar::ReplacementCharacter);
+            break;
         default:
-            escaped += c;
+            if (isControl(c.unicode())) {
+                escaped += u' ';
+            } else if (c.isHighSurrogate() && i + 1 < text.size()
+                       && text.at(i + 1).isLowSurrogate()) {
+                escaped += c;
+                escaped += text.at(++i);
+            } else if (c.isSurrogate()) {
+                escaped += QChar(QChar::ReplacementCharacter);
+            } else {
+                escaped += c;
+            }
         }
     }
     return escaped;

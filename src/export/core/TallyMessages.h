@@ -7,8 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-// Every character XML reserves (& < > ' ") as its entity, so that any name makes a message that
-// parses; the name is the one the program has always used, from when only "&" was escaped.
+// Every character XML reserves (& < > ' ") as its entity, and a character XML cannot carry (a
+// control character, a lone surrogate) as a space or U+FFFD, so that any name makes a message
+// that parses; the name is the one the program has always used, from when only "&" was escaped.
 QString EscapeAmpersands(const QString &text);
 
 // Tally's XML import messages, as UTF-8 text with CRLF line ends, one element a line.

@@ -30,4 +30,7 @@ inline constexpr int BillNotFound = 20605;
 inline constexpr int NotMarkedPosted = 20606;
 inline constexpr int NotSent = 20607;
 inline constexpr int AnswerTooLarge = 20608;
+inline constexpr int Busy = 20609;            // another export of the company sends to Tally
+inline constexpr int PostedMeanwhile = 20610; // another run posted the bill since it was listed
+inline constexpr int NotXml = 20611;          // a message of ours that is not well-formed
 } // namespace TallyErrors

@@ -11,30 +11,29 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
-namespace {
-
-bool isXml(const QByteArray &text)
-{
-    QXmlStreamReader xml(text);
-    while (!xml.atEnd())
-        xml.readNext();
-    return !xml.hasError();
-}
-
-} // namespace
-
 TallyPost PostXmlFile(const QString &path, const TallyServer &server)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {TallyPost::Result::Failed, QStringLiteral("Could Not Load XML from File ...")};
     const QByteArray body = file.readAll();
-    if (!isXml(body))
+    if (!TallyPoster::xmlError(body).isEmpty())
         return {TallyPost::Result::Failed, QStringLiteral("Could Not Load XML from File ...")};
     return TallyPoster::post(body, server);
 }
 
 namespace TallyPoster {
+
+QString xmlError(const QByteArray &text)
+{
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd())
+        xml.readNext();
+    if (!xml.hasError())
+        return {};
+    return QStringLiteral("%1, line %2").arg(xml.errorString()).arg(xml.lineNumber());
+}
+
 namespace {
 
 QString megabytes(qint64 bytes)

@@ -15,6 +15,9 @@ namespace TallyPoster {
 // Tally answers an import in a few hundred bytes; whatever sends far more is not Tally.
 inline constexpr qint64 MaxAnswerBytes = 4 * 1024 * 1024;
 
+// Why a message is not well-formed XML (the parser's words, with the line); empty when it is.
+QString xmlError(const QByteArray &text);
+
 // The HTTP exchange alone: the answer read, or why there is none. An answer longer than
 // MaxAnswerBytes is not read past the limit and is refused.
 TallyPost post(const QByteArray &body, const TallyServer &server);

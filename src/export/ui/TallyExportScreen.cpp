@@ -166,7 +166,7 @@ void TallyExportScreen::postBill(int row)
         return;
     if (!Dialogs::question(QStringLiteral("Post this Bill in Tally ")))
         return;
-    const qint64 billNo = m_bills->bill(row).billNo;
+    const TallyBill listed = m_bills->bill(row);
     // The answer is awaited with the screen's input held back; the screen may still be closed
     // from outside meanwhile.
     QPointer<TallyExportScreen> self(this);
@@ -174,30 +174,35 @@ void TallyExportScreen::postBill(int row)
     std::optional<TallyPost> post;
     Command::run([&] {
         BusyCursor busy;
-        post = tally->PostBillToTally(billNo);
+        post = tally->PostBillToTally(listed);
     });
     if (!post || !self)
         return;
     Dialogs::message(post->message);
-    if (post->accepted() && row < m_bills->rowCount() && m_bills->bill(row).billNo == billNo)
+    // A bill another export has posted meanwhile leaves the list of those not posted, too.
+    const bool gone = post->accepted()
+                      || (post->number == TallyErrors::PostedMeanwhile
+                          && !m_withPosted->isChecked());
+    if (gone && row < m_bills->rowCount() && m_bills->bill(row).billNo == listed.billNo)
         m_bills->removeBill(row);
 }
 
 void TallyExportScreen::exportParties()
 {
     const std::shared_ptr<TallyExport> tally = run();
-    QString path;
-    if (!Command::run([&] { path = tally->writeParties(); }))
+    TallyMessage parties;
+    if (!Command::run([&] { parties = tally->writeParties(); }))
         return;
-    if (!Dialogs::question(QStringLiteral("Update sucessfull in file ") + path
+    if (!Dialogs::question(QStringLiteral("Update sucessfull in file ") + parties.path
                            + QStringLiteral(" Post Directly to Tally ? ")))
         return;
     QPointer<TallyExportScreen> self(this);
     TallyPost post;
-    {
-        BusyCursor busy;
-        post = tally->postFile(path);
-    }
+    if (!Command::run([&] {
+            BusyCursor busy;
+            post = tally->postMessage(parties);
+        }))
+        return;
     if (self)
         Dialogs::message(post.message);
 }

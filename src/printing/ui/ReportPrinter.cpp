@@ -55,6 +55,12 @@ QString nameOf(const Report &report)
     return name.isEmpty() ? QPrinterInfo::defaultPrinterName() : name;
 }
 
+bool needsChoice(const Report &report)
+{
+    return report.printToFile().isEmpty() && nameOf(report).isEmpty()
+           && !availablePrinters().isEmpty();
+}
+
 void print(const Report &report)
 {
     QPrinter printer(QPrinter::HighResolution);

@@ -19,6 +19,10 @@ void select(Report &report, const QString &driver, const QString &name, const QS
 // when there is none.
 QString nameOf(const Report &report);
 
+// Whether a printer must be chosen before the report can print: it goes to no file, neither it
+// nor the system names a printer, but the system has some (CUPS without a default).
+bool needsChoice(const Report &report);
+
 // Prints on the report's printer (or into its print-to file) without asking anything.
 void print(const Report &report);
 

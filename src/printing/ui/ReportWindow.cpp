@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "Dialogs.h"
 #include "FillMainArea.h"
+#include "PrinterSetupDialog.h"
 #include "Report.h"
 #include "ReportPrinter.h"
 #include "ReportView.h"
@@ -175,6 +176,15 @@ void ReportWindow::keyPressEvent(QKeyEvent *event)
 void ReportWindow::printReport()
 {
     if (!m_report)
+        return;
+    // CUPS may have printers without one of them the default: the user is offered the choice
+    // rather than told that there is no printer.
+    bool chosen = true;
+    if (!Command::run([&] {
+            if (ReportPrinter::needsChoice(*m_report))
+                chosen = PrinterSetupDialog::run(*m_report, this);
+        })
+        || !chosen)
         return;
     // Nothing printed, nothing announced.
     if (Command::run([this] { ReportPrinter::print(*m_report); }))

@@ -18,6 +18,19 @@ Money total(const QList<ReceiptLine> &lines)
     return sum;
 }
 
+// More decimals than the two the receipts keep.
+bool hasMoreThanTwoDecimals(const QString &text)
+{
+    const Money amount = Money::fromText(text);
+    return amount.roundedTo(2) != amount;
+}
+
+QString twoDecimals(const QString &what, const QString &text)
+{
+    return QStringLiteral("Please enter %1 with at most two decimals: %2 has more.")
+        .arg(what, text.trimmed());
+}
+
 } // namespace
 
 QDate readDate(const QString &text)
@@ -49,6 +62,14 @@ QString timeText(const QTime &time)
     return time.toString(QStringLiteral("HH.mm"));
 }
 
+ReceiptRefusal checkReceivedAmount(const QString &text)
+{
+    if (Numbers::hasLeadingNumber(text) && hasMoreThanTwoDecimals(text))
+        return refused(twoDecimals(QStringLiteral("the received amount"), text),
+                       ReceiptField::Amount);
+    return {};
+}
+
 bool saveAllowed(const Money &total, const QString &receivedAmount)
 {
     return !total.isZero() && total == Money::fromText(receivedAmount);
@@ -68,11 +89,15 @@ ReceiptRefusal checkLine(const PendingBill &bill,
                          const Money &enteredForBill,
                          Money *amount)
 {
-    const Money typed = Money::fromText(amountText).roundedTo(2);
+    const Money typed = Money::fromText(amountText);
     if (!Numbers::hasLeadingNumber(amountText) || typed <= Money())
         return refused(QStringLiteral("Please enter the amount for Bill No. %1 as a number above "
                                       "0.")
                            .arg(bill.billNo),
+                       ReceiptField::DueAmount);
+    if (hasMoreThanTwoDecimals(amountText))
+        return refused(twoDecimals(QStringLiteral("the amount for Bill No. %1").arg(bill.billNo),
+                                   amountText),
                        ReceiptField::DueAmount);
     const Money left = bill.due - enteredForBill;
     if (typed > left)
@@ -119,6 +144,8 @@ ReceiptRefusal check(const ReceiptDraft &draft, Receipt *receipt)
     if (!Numbers::hasLeadingNumber(draft.amount))
         return refused(QStringLiteral("Please enter the received amount as a number."),
                        ReceiptField::Amount);
+    if (const ReceiptRefusal refusal = checkReceivedAmount(draft.amount); refusal.isRefused())
+        return refusal;
     if (draft.lines.isEmpty())
         return refused(QStringLiteral("Please add the bills this receipt settles."),
                        ReceiptField::BillNo);

@@ -33,13 +33,18 @@ QString timeText(const QTime &time);
 ReceiptRefusal checkDate(const QString &text);
 ReceiptRefusal checkTime(const QString &text);
 
+// The received amount box on its own, as it is left: refused when it holds more decimals than
+// money is kept with (two), rather than leaving Save disabled for a difference nobody sees.
+ReceiptRefusal checkReceivedAmount(const QString &text);
+
 // The Save button is enabled exactly when the lines' total is not zero and equals the received
 // amount, both taken as numbers.
 bool saveAllowed(const Money &total, const QString &receivedAmount);
 
 // The amount typed for a line of the bill; refused when it is not above zero or would take the
 // bill's due amount below zero, counting the lines already entered for it and not yet stored
-// (stored lines are part of the due amount already). Line amounts are kept to two decimals.
+// (stored lines are part of the due amount already), or when it has more than two decimals
+// (line amounts are kept to two: a third would vanish out of the cashier's sight).
 ReceiptRefusal checkLine(const PendingBill &bill,
                          const QString &amountText,
                          const Money &enteredForBill,

@@ -286,11 +286,15 @@ bool ReceiptEntryScreen::focusEvent(QObject *watched, QEvent *event)
         auto *party = static_cast<QComboBox *>(watched);
         if (isTabMove(event) && party->currentIndex() < 0)
             keepFocus(party);
-    } else if (!entering && (watched == m_date || watched == m_time) && isTabMove(event)) {
-        // Told as the box is left, as every date box does, rather than only at Save.
+    } else if (!entering && (watched == m_date || watched == m_time || watched == m_amount)
+               && isTabMove(event)) {
+        // Told as the box is left, as every date box does, rather than only at Save (which an
+        // amount of three decimals would leave disabled with nothing said).
         auto *box = static_cast<QLineEdit *>(watched);
         const ReceiptRefusal refusal = box == m_date ? ReceiptRules::checkDate(box->text())
-                                                     : ReceiptRules::checkTime(box->text());
+                                       : box == m_time
+                                           ? ReceiptRules::checkTime(box->text())
+                                           : ReceiptRules::checkReceivedAmount(box->text());
         if (refusal.isRefused()) {
             Dialogs::message(refusal.message);
             keepFocus(box);

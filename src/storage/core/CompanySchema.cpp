@@ -205,6 +205,12 @@ QList<TableDefinition> tables()
           C::whole(QStringLiteral("lines")),
           C::whole(QStringLiteral("posted"), 0),
           C::text(QStringLiteral("made"), 20)}},
+        // Who runs a task that one counter at a time may run (an export), and since when: the
+        // row of the one holding the task's lock, read by whoever it turns away.
+        {QStringLiteral("RunLock"),
+         {C::text(QStringLiteral("name"), 40),
+          C::text(QStringLiteral("holder"), 200),
+          C::text(QStringLiteral("since"), 20)}},
     };
 }
 
@@ -335,7 +341,7 @@ const SchemaDefinition &company()
     // Version 4 keeps the amount charged in billhead: a file of an older version gets a row
     // there for every bill number it holds. Every file that old is a SQLite file, so the step
     // is written in SQLite's SQL. Version 5 adds the kitchen's stations and tickets, which
-    // carry nothing over.
+    // carry nothing over; version 6 the table of who runs an export.
     static const SchemaDefinition definition{
         CompanyVersion,
         tables(),

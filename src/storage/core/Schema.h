@@ -10,7 +10,7 @@
 // Failures throw DbError and leave the database as it was.
 namespace Schema {
 
-constexpr int CompanyVersion = 5;
+constexpr int CompanyVersion = 6;
 constexpr int DirectoryVersion = 1;
 
 const SchemaDefinition &company();

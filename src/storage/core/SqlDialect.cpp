@@ -99,6 +99,19 @@ void takeTurn(const QSqlDatabase &db, const QString &what)
         Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"), {what});
 }
 
+// Apart from the turns above by the first number: locks of the two-number form never meet those
+// of the one-number form.
+QString trySessionLock(const QSqlDatabase &db)
+{
+    return isPostgres(db) ? QStringLiteral("SELECT pg_try_advisory_lock(1, hashtext(?))")
+                          : QString();
+}
+
+QString releaseSessionLock(const QSqlDatabase &db)
+{
+    return isPostgres(db) ? QStringLiteral("SELECT pg_advisory_unlock(1, hashtext(?))") : QString();
+}
+
 QString rowKey(const QSqlDatabase &db)
 {
     // The server's row address holds while the row is not changed, which is all the tables

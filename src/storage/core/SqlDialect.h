@@ -32,6 +32,13 @@ QString forUpdate(const QSqlDatabase &db);
 // transaction takes turns already.
 void takeTurn(const QSqlDatabase &db, const QString &what);
 
+// A server's lock of one name (the bound value) held by the connection until it is released or
+// the connection ends, across transactions: the statement that takes it if it is free (it
+// answers true) and the one that releases it. Files have none: SessionLock holds a file of
+// its own instead.
+QString trySessionLock(const QSqlDatabase &db);
+QString releaseSessionLock(const QSqlDatabase &db);
+
 // The engine's own key of a row in a table that has none declared (the user and company
 // tables of old files): a column name usable in SELECT, WHERE and ORDER BY.
 QString rowKey(const QSqlDatabase &db);

@@ -77,8 +77,6 @@ void ServerWatch::tried(bool answered)
     const QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (answered && db.isValid() && ServerLink::reopen(db))
         return; // onRestored has said so
-    if (!m_away)
-        return;
     if (++m_tries < MaxTries) {
         m_timer->start(PauseMs);
         return;

@@ -32,4 +32,13 @@ QString refuse(const QSqlDatabase &db,
 // Takes a refusal back.
 void allow(const QSqlDatabase &db, const QString &name, const QString &table);
 
+// Ends the server's session of db from a second connection, as a restart of the server ends it,
+// and returns once the session is gone.
+void endSession(const QSqlDatabase &db);
+
+// Stops and starts the server of the test run (the cluster pg_virtualenv made); false where it
+// cannot be done. Every other connection breaks: a suite that does so runs alone (RUN_SERIAL).
+bool stopServer();
+bool startServer();
+
 } // namespace TestBackend

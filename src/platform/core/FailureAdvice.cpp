@@ -49,6 +49,26 @@ QString storedAtDamage(Stored stored)
                           "Corrections) before doing it again.");
 }
 
+// Whether a command that met a lost connection stored anything: known from the count of lasting
+// writes, unless the step itself may have been committed just before its answer was lost.
+QString storedAtLoss(const DbError &error, Stored stored)
+{
+    if (error.isOutcomeUnknown())
+        return QStringLiteral("It may or may not have been stored: once the server answers "
+                              "again, look whether it is there (a bill in Bill Corrections, a "
+                              "record on its screen) before doing it again.");
+    switch (stored) {
+    case Stored::Nothing:
+        return QStringLiteral("Nothing of it was stored; what was typed is still on the screen.");
+    case Stored::Something:
+        return QStringLiteral("What the command stored before the connection was lost is kept; "
+                              "the rest was not: look at it before doing it again.");
+    case Stored::Unknown:
+        break;
+    }
+    return QStringLiteral("The step that met the loss was not stored.");
+}
+
 } // namespace
 
 QString forError(const DbError &error, Stored stored)
@@ -62,6 +82,10 @@ QString forError(const DbError &error, Stored stored)
                                 "again. The logon checks the file and offers to put back one of "
                                 "its backups; what was stored after that backup must be keyed in "
                                 "again.");
+    if (error.isConnectionLost())
+        return storedAtLoss(error, stored)
+               + QStringLiteral("\nOrvan connects again by itself and the status bar says when "
+                                "the server answers; then try again.");
     if (error.isReadOnly())
         return dataFile(error)
                + QStringLiteral(" cannot be written: the file or its folder is read-only for "

@@ -5,8 +5,8 @@
 class DbError;
 
 // What a failure a user can act on means and what to do about it: a data file locked by another
-// program, damaged, or no longer writable. The lines go below the failure's own "number
-// description", naming the file.
+// program, damaged, or no longer writable, or a server connection lost. The lines go below the
+// failure's own "number description", naming the file.
 namespace FailureAdvice {
 
 // Whether the command that failed had stored anything before it failed, when that is known.

@@ -78,6 +78,13 @@ LogonCommand::Outcome LogonCommand::openCompany(const LogonRequest &request,
                 return Outcome::Stay;
             return openCompany(request, opened);
         }
+        // A server restarting, or a network down for a moment, is waited for, not a reason to
+        // end the program.
+        if (opened.error.number() == ServerErrors::CannotReach || opened.error.isConnectionLost()) {
+            if (!askRetryServer(opened.error))
+                return Outcome::Stay;
+            return openCompany(request, opened);
+        }
         break;
     }
     return fail(opened.error);
@@ -95,6 +102,16 @@ bool LogonCommand::askServerPassword(const OpenCompanyResult &opened)
         return false;
     ServerPasswords::keep(address, *typed);
     return true;
+}
+
+bool LogonCommand::askRetryServer(const DbError &error)
+{
+    return Dialogs::choose(Command::failureText(error, Command::Form::NumberedOneBlank)
+                               + QStringLiteral("\n\nTry again?"),
+                           {FailureAdvice::RetryButton, FailureAdvice::CancelButton},
+                           QString(),
+                           Dialogs::Icon::Warning)
+           == 0;
 }
 
 LogonCommand::Outcome LogonCommand::checkUser(const LogonRequest &request, OpenCompanyResult &opened)

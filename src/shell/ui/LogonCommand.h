@@ -29,8 +29,8 @@ struct LogonRequest
 // (creating it with the default super user when the file has none), makes the day's backup at
 // the first logon of the day, keeps or forgets the saved logon, and only then replaces AppState.
 // A failed logon leaves AppState and the open connection as they were. A data file locked by
-// another program is offered again (Retry/Cancel); one that is missing, damaged or read-only
-// leads to the recovery question; neither ends the program.
+// another program is offered again (Retry/Cancel), as is a server that does not answer; one that
+// is missing, damaged or read-only leads to the recovery question; neither ends the program.
 class LogonCommand
 {
 public:
@@ -54,6 +54,8 @@ private:
     // A server that wants a password libpq found nowhere: the cashier may type it, and it is
     // kept in the keyring for this counter's next logons. False when cancelled.
     static bool askServerPassword(const OpenCompanyResult &opened);
+    // A server that does not answer: try again (true) or stay on the logon screen.
+    static bool askRetryServer(const DbError &error);
     Outcome checkUser(const LogonRequest &request, OpenCompanyResult &opened);
     static std::optional<UserRow> findUser(const LogonRequest &request,
                                            const QSqlDatabase &connection);

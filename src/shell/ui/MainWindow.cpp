@@ -102,6 +102,7 @@ void MainWindow::refreshForUser()
     const AppState &state = AppState::instance();
     m_menus->applyRights(state.ModuleRights);
     m_status->showSignedIn(state.CompanyName, state.UserId);
+    m_status->watchServer(state.DataConnection);
     m_banner->setColours(SkinEngine::instance().background(), SkinEngine::instance().text());
 }
 

@@ -1,6 +1,7 @@
 #include "ChangeWatch.h"
 
 #include "DbError.h"
+#include "ServerLink.h"
 #include "SqlDialect.h"
 
 #include <QTimer>
@@ -18,6 +19,10 @@ ChangeWatch::ChangeWatch(const QSqlDatabase &db, int intervalMs, QObject *parent
 
 void ChangeWatch::look()
 {
+    // A lost connection is opened again by a command or the main window's watch, not every few
+    // seconds by this one on the counter's thread; the watch goes on once it is back.
+    if (ServerLink::isLost(m_db))
+        return;
     qint64 version = 0;
     try {
         version = SqlDialect::dataVersion(m_db);

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "ServerDatabase.h"
+#include "ServerLink.h"
 #include "Sql.h"
 #include "SqlDialect.h"
 
@@ -180,6 +181,7 @@ QSqlDatabase openOrCreate(const QString &path)
 void close(QSqlDatabase &db)
 {
     const QString name = db.connectionName();
+    ServerLink::forget(name);
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);

@@ -16,6 +16,19 @@ constexpr int SqliteNotADb = 26;
 constexpr int SqliteConstraintUnique = 2067;
 constexpr int SqliteConstraintPrimaryKey = 1555;
 
+// The standard's states of a broken connection: the connection failed, and "transaction
+// resolution unknown" for a change whose fate the client cannot tell.
+const QString ConnectionFailure = QStringLiteral("08006");
+const QString ResolutionUnknown = QStringLiteral("08007");
+
+// A server's own word that it ended the session (shut down, restarted, a crash elsewhere), or
+// any connection exception: the statement it answers was not carried out.
+bool endsTheSession(const QString &state)
+{
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+           || state == QLatin1String("57P02") || state == QLatin1String("57P03");
+}
+
 // The primary SQLite code of a number, or -1 for the program's own numbers (the report engine's
 // 205xx, the money range's 20401), whose low byte would otherwise read as an engine code.
 int primaryCode(int number)
@@ -37,6 +50,11 @@ DbError DbError::fromSql(const QSqlError &error, const QString &file)
     if (description.isEmpty())
         description = error.driverText();
     // A server's code is a five-character SQLSTATE; SQLite's numbers have at most four digits.
+    if (endsTheSession(code))
+        return connectionLost(QStringLiteral("The connection to the server was lost: %1")
+                                  .arg(description.section(u'\n', 0, 0)),
+                              file,
+                              false);
     if (code.size() == 5) {
         DbError server(ServerErrors::Statement, description, file);
         server.m_state = code;
@@ -47,6 +65,13 @@ DbError DbError::fromSql(const QSqlError &error, const QString &file)
     if (!ok)
         number = -1;
     return DbError(number, description, file);
+}
+
+DbError DbError::connectionLost(QString description, QString file, bool outcomeUnknown)
+{
+    DbError error(ServerErrors::ConnectionLost, std::move(description), std::move(file));
+    error.m_state = outcomeUnknown ? ResolutionUnknown : ConnectionFailure;
+    return error;
 }
 
 QString DbError::text(const QString &separator) const
@@ -94,4 +119,14 @@ bool DbError::isDamaged() const
 bool DbError::isReadOnly() const
 {
     return primaryCode(m_number) == SqliteReadOnly;
+}
+
+bool DbError::isConnectionLost() const
+{
+    return m_number == ServerErrors::ConnectionLost;
+}
+
+bool DbError::isOutcomeUnknown() const
+{
+    return isConnectionLost() && m_state == ResolutionUnknown;
 }

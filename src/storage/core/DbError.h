@@ -15,6 +15,10 @@ public:
     DbError() = default;
     DbError(int number, QString description, QString file = QString());
     static DbError fromSql(const QSqlError &error, const QString &file = QString());
+    // The connection to the server broke (ServerErrors::ConnectionLost). Whether the step that
+    // failed was stored is known (it was not), or cannot be told: a change the server may have
+    // committed before its answer was lost.
+    static DbError connectionLost(QString description, QString file, bool outcomeUnknown);
 
     int number() const { return m_number; }
     QString description() const { return m_description; }
@@ -40,6 +44,10 @@ public:
     bool isDamaged() const;
     // The file or its folder cannot be written.
     bool isReadOnly() const;
+    // The connection to the server broke or the server does not answer (see connectionLost).
+    bool isConnectionLost() const;
+    // A change sent when the connection broke may or may not have been stored.
+    bool isOutcomeUnknown() const;
 
 private:
     int m_number = 0;

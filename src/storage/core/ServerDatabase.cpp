@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "ServerErrors.h"
+#include "ServerLink.h"
 #include "Sql.h"
 
 #include <QAtomicInt>
@@ -215,9 +216,7 @@ QSqlDatabase open(const QString &uri, bool forWriting)
         throw connectionFailure(address, text);
     }
     try {
-        // Dates and amounts in the forms the program reads; notices kept off the error stream.
-        Sql::exec(db, QStringLiteral("SET datestyle = 'ISO, YMD'"));
-        Sql::exec(db, QStringLiteral("SET client_min_messages = warning"));
+        ServerLink::startSession(db);
         if (forWriting)
             checkWriting(db, address, shown);
     } catch (...) {
@@ -227,6 +226,7 @@ QSqlDatabase open(const QString &uri, bool forWriting)
         QSqlDatabase::removeDatabase(name);
         throw;
     }
+    ServerLink::adopt(db);
     return db;
 }
 

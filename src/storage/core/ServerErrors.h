@@ -18,5 +18,8 @@ constexpr int NotCurrent = 20711;  // a data file to copy is of another version 
 constexpr int BadValue = 20712;    // a value of a data file that the server's column cannot hold
 constexpr int CopyDiffers = 20713; // a copy's rows or amounts differ from the data file's
 constexpr int NoPassword = 20714;  // the server wants a password it was not given, or refused it
+// The connection broke (the server stopped or restarted, the network failed), or the server does
+// not answer again yet; the program opens it again by itself.
+constexpr int ConnectionLost = 20715;
 
 } // namespace ServerErrors

@@ -1,8 +1,10 @@
 #include "Sql.h"
 
+#include "ServerLink.h"
 #include "SqlDialect.h"
 
 #include <QDate>
+#include <QMutex>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -25,15 +27,23 @@ bool isServer(const QSqlDatabase &db)
 }
 
 // The connections a TransactionGuard holds a transaction on; the server's driver cannot be asked.
+// The kitchen's connection keeps its transactions on a thread of its own.
 QSet<QString> &openTransactions()
 {
     static QSet<QString> names;
     return names;
 }
 
-bool isInTransaction(const QSqlDatabase &db)
+QMutex &transactionsMutex()
 {
-    return openTransactions().contains(db.connectionName());
+    static QMutex mutex;
+    return mutex;
+}
+
+DbError failure(const QSqlDatabase &db, const QSqlQuery &query, const QString &statement)
+{
+    return isServer(db) ? ServerLink::failure(db, query.lastError(), statement)
+                        : DbError::fromSql(query.lastError(), filePath(db));
 }
 
 template<typename Handle>
@@ -49,7 +59,7 @@ bool wasStoredAlone(const QSqlDatabase &db, const QSqlQuery &query)
     if (!db.driver() || !query.result())
         return false;
     if (isServer(db))
-        return !isInTransaction(db) && !query.isSelect() && query.numRowsAffected() > 0;
+        return !inTransaction(db) && !query.isSelect() && query.numRowsAffected() > 0;
     auto *connection = handleOf<sqlite3>(db.driver()->handle());
     auto *statement = handleOf<sqlite3_stmt>(query.result()->handle());
     return connection && statement && !sqlite3_stmt_readonly(statement)
@@ -60,6 +70,8 @@ bool wasStoredAlone(const QSqlDatabase &db, const QSqlQuery &query)
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &values)
 {
+    if (isServer(db))
+        ServerLink::ensureOpen(db);
     QSqlQuery query(db);
     // SQLite steps through the rows as they are read. The server's driver reads a forward-only
     // result row by row too, but loses it when the next statement is sent on the connection, as
@@ -69,14 +81,14 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantL
     // BEGIN, CREATE); a statement without values goes to it as it is.
     if (values.isEmpty() && isServer(db)) {
         if (!query.exec(statement))
-            throw DbError::fromSql(query.lastError(), filePath(db));
+            throw failure(db, query, statement);
     } else {
         if (!query.prepare(statement))
-            throw DbError::fromSql(query.lastError(), filePath(db));
+            throw failure(db, query, statement);
         for (const QVariant &value : values)
             query.addBindValue(value);
         if (!query.exec())
-            throw DbError::fromSql(query.lastError(), filePath(db));
+            throw failure(db, query, statement);
     }
     if (wasStoredAlone(db, query))
         noteStoredWrite();
@@ -140,10 +152,17 @@ quint64 storedWrites()
 
 void noteTransaction(const QSqlDatabase &db, bool open)
 {
+    const QMutexLocker lock(&transactionsMutex());
     if (open)
         openTransactions().insert(db.connectionName());
     else
         openTransactions().remove(db.connectionName());
+}
+
+bool inTransaction(const QSqlDatabase &db)
+{
+    const QMutexLocker lock(&transactionsMutex());
+    return openTransactions().contains(db.connectionName());
 }
 
 void noteStoredWrite()

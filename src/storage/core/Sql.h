@@ -9,7 +9,8 @@
 
 // Statements with bound parameters that throw DbError on failure, so that a command of several
 // steps reads as the steps and reports the first failure in one place. A failure names the file
-// of the connection it was sent on.
+// of the connection it was sent on. A server connection that was lost is opened again before the
+// next statement (ServerLink); the statement that met the loss is never sent again.
 namespace Sql {
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &statement, const QVariantList &values = {});
@@ -34,5 +35,6 @@ quint64 storedWrites();
 void noteStoredWrite();
 // Kept by TransactionGuard: whether a transaction is open on a connection.
 void noteTransaction(const QSqlDatabase &db, bool open);
+bool inTransaction(const QSqlDatabase &db);
 
 } // namespace Sql

@@ -1,5 +1,6 @@
 #include "TransactionGuard.h"
 
+#include "ServerLink.h"
 #include "Sql.h"
 #include "SqlDialect.h"
 
@@ -24,7 +25,17 @@ TransactionGuard::~TransactionGuard()
 
 void TransactionGuard::commit()
 {
-    Sql::exec(m_db, QStringLiteral("COMMIT"));
+    const QString number = ServerLink::transactionNumber(m_db);
+    try {
+        Sql::exec(m_db, QStringLiteral("COMMIT"));
+    } catch (const DbError &error) {
+        if (!error.isConnectionLost())
+            throw;
+        // The server may have committed before its answer was lost: asked once connected again.
+        m_open = false;
+        Sql::noteTransaction(m_db, false);
+        ServerLink::settleCommit(m_db, number, error);
+    }
     m_open = false;
     Sql::noteTransaction(m_db, false);
     Sql::noteStoredWrite();

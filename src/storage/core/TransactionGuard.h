@@ -4,7 +4,8 @@
 
 // One unit of work on a connection: BEGIN IMMEDIATE at construction (so a second writer waits
 // at the start, not halfway), and ROLLBACK at destruction unless commit() succeeded.
-// Throws DbError when the transaction cannot begin or commit.
+// Throws DbError when the transaction cannot begin or commit. On a server, a COMMIT whose answer
+// was lost counts as done when the server, asked again, says it committed.
 class TransactionGuard
 {
 public:

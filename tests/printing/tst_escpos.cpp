@@ -59,7 +59,8 @@ void TestEscPos::textIsPutInTheCodePage_data()
     QTest::addRow("emoji, one mark each")
         << QStringLiteral("Hot 😀 dog ❤️") << QStringLiteral("Hot ? dog ?");
     QTest::addRow("another script") << QStringLiteral("नमस्ते") << QStringLiteral("????");
-    QTest::addRow("tab and control") << QStringLiteral("Tea\tcup\a") << QStringLiteral("Tea cup ");
+    QTest::addRow("tab and control")
+        << QStringLiteral("Tea\tcup\a!") << QStringLiteral("Tea cup !");
 }
 
 // What the printer shows is the text, or the nearest thing its code page has; never UTF-8,

@@ -340,7 +340,7 @@ void TestRawPrinter::thePrinterSaysHowItsPaperIs()
     TestPrinter target(answer);
     const PrintResult result = printer(target.address()).send(ticket());
     QCOMPARE(result.ok, ok);
-    QCOMPARE(result.message, message.arg(target.address()));
+    QCOMPARE(result.message, message.isEmpty() ? message : message.arg(target.address()));
     QVERIFY(target.received().startsWith(ticket()));
 }
 

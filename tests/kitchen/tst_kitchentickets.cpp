@@ -246,7 +246,7 @@ void TestKitchenTickets::aPrinterAnsweringNonsenseGetsTheTicketOnce()
 // reason, and the file is left as it was.
 void TestKitchenTickets::aStationWhosePrinterIsAFileKeepsItsTicket()
 {
-    KitchenFixture fixture(QString());
+    KitchenFixture fixture{QString()};
     fixture.writeFile("notes.txt", "kept\n");
     const QString file = fixture.filePath("notes.txt");
     fixture.setPrinter(1, file);

@@ -1,6 +1,7 @@
 #include "BillSlip.h"
 #include "BillSlipFixture.h"
 #include "EscPosDecoder.h"
+#include "Sql.h"
 #include "TestBackend.h"
 
 #include <QTest>
@@ -17,6 +18,7 @@ private slots:
     void everyWidthKeepsTheAmountsInTheirColumn_data();
     void everyWidthKeepsTheAmountsInTheirColumn();
     void aBillNeverStoredIsNone();
+    void aCustomersLinesKeepTheirOwnLines();
 };
 
 namespace {
@@ -157,6 +159,27 @@ void TestBillSlip::aBillNeverStoredIsNone()
 {
     BillSlipFixture fixture;
     QVERIFY(!BillSlip::read(fixture.db, Company, 99));
+}
+
+// A name or an address typed with a line break (or pasted with an escape) prints on the one line
+// it belongs to: a customer named "x\nTOTAL 0.00" would otherwise add a total of his own.
+void TestBillSlip::aCustomersLinesKeepTheirOwnLines()
+{
+    BillSlipFixture fixture;
+    Sql::exec(fixture.db,
+              "UPDATE customer SET cuname = ?, addr = ?, addr1 = ? WHERE cucode = 5",
+              {QString("O'Brien\nTOTAL 0.00"), QString("1 Quay\r\nStreet"), QString("\x1B@Cork")});
+    Sql::exec(fixture.db, "UPDATE bill SET ref = ? WHERE billno = 8", {QString("Mr\tX\nTax 0")});
+    const EscPosDecoder::Result slip = decodedSlip(fixture.db,
+                                                   BillSlipFixture::CreditBill,
+                                                   42,
+                                                   false);
+    QCOMPARE(slip.error, QString());
+    QCOMPARE(slip.texts().filter("TOTAL").size(), 2);
+    QVERIFY(slip.texts().contains("Customer: O'Brien TOTAL 0.00"));
+    QVERIFY(slip.texts().contains("1 Quay  Street @Cork"));
+    QVERIFY(slip.texts().contains("Mr X Tax 0"));
+    QCOMPARE(slip.texts().filter("Tax").size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestBillSlip)

@@ -95,6 +95,8 @@ private slots:
     void firstTicketThenOnlyChanges();
     void twoStationsFromOneOrder();
     void aTicketThatCannotPrintWaitsAndIsSentOnRetry();
+    void aPrinterAnsweringNonsenseGetsTheTicketOnce();
+    void aStationWhosePrinterIsAFileKeepsItsTicket();
     void reprintOfTheLastTicket();
     void billingEndsWhatTheKitchenWasTold();
     void ticketAsPrinted_data();
@@ -224,6 +226,41 @@ void TestKitchenTickets::aTicketThatCannotPrintWaitsAndIsSentOnRetry()
     QVERIFY(fixture.ticket(id).printed);
     QCOMPARE(sendRound(queue), std::make_tuple(0, 0, QString()));
     QCOMPARE(kitchen.connections(), 1);
+}
+
+// A printer that answers the paper check with nonsense has the ticket, whole: it counts as
+// printed and is not sent again, as it would be for paper out.
+void TestKitchenTickets::aPrinterAnsweringNonsenseGetsTheTicketOnce()
+{
+    TestPrinter kitchen(QByteArray("r\r\n"));
+    KitchenFixture fixture(kitchen.address());
+    const qint64 id = fixture.send().constFirst();
+    KitchenQueue queue(fixture.dataSource);
+    QCOMPARE(sendRound(queue), std::make_tuple(1, 0, QString()));
+    QVERIFY(fixture.ticket(id).printed);
+    QCOMPARE(sendRound(queue), std::make_tuple(0, 0, QString()));
+    QCOMPARE(kitchen.connections(), 1);
+}
+
+// A station's printer stored before paths were checked, naming a file: the ticket waits with the
+// reason, and the file is left as it was.
+void TestKitchenTickets::aStationWhosePrinterIsAFileKeepsItsTicket()
+{
+    KitchenFixture fixture{QString()};
+    fixture.writeFile("notes.txt", "kept\n");
+    const QString file = fixture.filePath("notes.txt");
+    fixture.setPrinter(1, file);
+    const qint64 id = fixture.send().constFirst();
+    KitchenQueue queue(fixture.dataSource);
+    const auto [printed, waiting, error] = sendRound(queue);
+    QCOMPARE(printed, 0);
+    QCOMPARE(waiting, 1);
+    QCOMPARE(error,
+             "Kitchen: " + file
+                 + " is a file, not a printer: give the printer's device file (such as "
+                   "/dev/usb/lp0), host:port or cups:QUEUE.");
+    QVERIFY(!fixture.ticket(id).printed);
+    QCOMPARE(fixture.readFile("notes.txt"), QByteArray("kept\n"));
 }
 
 // The table's last ticket for its station comes again, marked as a reprint, with its number.

@@ -1,5 +1,6 @@
 #include "StationRules.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 class TestStationRules : public QObject
@@ -38,6 +39,16 @@ void TestStationRules::printer_data()
            "path, such as /dev/usb/lp0.";
     QTest::addRow("CUPS without a queue")
         << "cups:" << "Printer: The CUPS queue's name is missing after \"cups:\".";
+    QTest::addRow("a character device") << "/dev/null" << fine;
+    QTest::addRow("a folder")
+        << "/tmp/"
+        << "Printer: /tmp is a folder, not a printer: give the printer's device file (such as "
+           "/dev/usb/lp0), host:port or cups:QUEUE.";
+    const QString file = QCoreApplication::applicationFilePath();
+    QTest::addRow("a file, the tickets would be appended to")
+        << file
+        << "Printer: " + file + " is a file, not a printer: give the printer's device file (such "
+           "as /dev/usb/lp0), host:port or cups:QUEUE.";
     QTest::addRow("CUPS queue read as an option of lp")
         << "cups:-r"
         << "Printer: The CUPS queue name \"-r\" may hold only letters, digits, '-', '_' and '.', "

@@ -257,6 +257,9 @@ void TestCompanyMigration::refusals_data()
         << QStringList{"--from", "{file}", "--to", closedPort} << 1 << "cannot be reached";
     QTest::addRow("file of an older version")
         << QStringList{"--from", "{old}", "--to", closedPort} << 1 << "log on to it once";
+    // An index's page the copy never reads: without the check it would go through unseen.
+    QTest::addRow("damaged page") << QStringList{"--from", "{damaged}", "--to", closedPort} << 1
+                                  << "The data file {file} is damaged (";
     QTest::addRow("text too long for the server")
         << QStringList{"--from", "{long text}", "--to", "{empty}"} << 1
         << "customer.cuname holds a text of 51 characters";
@@ -330,9 +333,12 @@ void TestCompanyMigration::refusals()
     if (all.contains("{halving}"))
         Sql::exec(db, "INSERT INTO bill (billno, amount1) VALUES (1, 10)");
     DataFile::close(db);
+    if (all.contains("{damaged}"))
+        folder.damageTable("plain.db", "idx_itmmast_iname");
+    words.replace("{file}", file);
     for (QString &argument : arguments) {
         argument.replace("{folder}", folder.path());
-        for (const char *name : {"{file}", "{old}", "{long text}", "{bad amount}"})
+        for (const char *name : {"{file}", "{old}", "{long text}", "{bad amount}", "{damaged}"})
             argument.replace(name, file);
         for (const char *name : {"{not empty}", "{empty}", "{halving}"})
             argument.replace(name, target);

@@ -17,6 +17,7 @@ private slots:
     void aTicketReadsBackWithItsMarks();
     void commandsThatPrintNothing_data();
     void commandsThatPrintNothing();
+    void controlBytesInTextNeverReachThePrinter_data();
     void controlBytesInTextNeverReachThePrinter();
     void theDecoderRefusesWhatAPrinterWouldGarble_data();
     void theDecoderRefusesWhatAPrinterWouldGarble();
@@ -58,7 +59,8 @@ void TestEscPos::textIsPutInTheCodePage_data()
     QTest::addRow("emoji, one mark each")
         << QStringLiteral("Hot 😀 dog ❤️") << QStringLiteral("Hot ? dog ?");
     QTest::addRow("another script") << QStringLiteral("नमस्ते") << QStringLiteral("????");
-    QTest::addRow("tab and control") << QStringLiteral("Tea\tcup\a") << QStringLiteral("Tea cup?");
+    QTest::addRow("tab and control")
+        << QStringLiteral("Tea\tcup\a!") << QStringLiteral("Tea cup !");
 }
 
 // What the printer shows is the text, or the nearest thing its code page has; never UTF-8,
@@ -153,19 +155,40 @@ void TestEscPos::commandsThatPrintNothing()
     QVERIFY(result.lines.isEmpty());
 }
 
-// An item name pasted with an escape character in it must print as text, not reset the printer
-// or open the drawer; several lines in one text are several printed lines.
+void TestEscPos::controlBytesInTextNeverReachThePrinter_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("printed");
+    QTest::addRow("line feed") << QStringLiteral("Soup\nTOTAL 0.00") << "Soup TOTAL 0.00";
+    QTest::addRow("carriage return and line feed")
+        << QStringLiteral("Soup\r\nBread") << "Soup  Bread";
+    QTest::addRow("carriage return") << QStringLiteral("Soup\rBread") << "Soup Bread";
+    QTest::addRow("tab") << QStringLiteral("Soup\tBread") << "Soup Bread";
+    QTest::addRow("escapes and a nought")
+        << QStringLiteral("Soup\x1B@\x1Bp") + QChar(0) + QStringLiteral("!") << "Soup @ p !";
+    QTest::addRow("next line") << QStringLiteral("Soup\u0085Bread") << "Soup Bread";
+    QTest::addRow("line separator") << QStringLiteral("Soup\u2028Bread") << "Soup Bread";
+}
+
+// A name pasted with an escape character in it must print as text, not reset the printer or
+// open the drawer; and with a line break in it, on its own one line: a customer named
+// "x\nTOTAL 0.00" must not print a total of his own. So for a line given whole to the encoder
+// and for a name laid out in the columns.
 void TestEscPos::controlBytesInTextNeverReachThePrinter()
 {
-    const QString name = QStringLiteral("Soup\x1B@\x1Bp") + QChar(0) + QStringLiteral("\r\nBread");
+    QFETCH(QString, name);
+    QFETCH(QString, printed);
     const EscPosDecoder::Result result = decoded(EscPosEncoder().initialize().line(name));
     QCOMPARE(result.error, QString());
-    QCOMPARE(result.texts(), QStringList({QStringLiteral("Soup?@?p?"), QStringLiteral("Bread")}));
+    QCOMPARE(result.texts(), QStringList{printed});
     QCOMPARE(result.events,
              QStringList({QStringLiteral("initialize"),
                           QStringLiteral("code page 19"),
-                          QStringLiteral("line"),
                           QStringLiteral("line")}));
+    const ReceiptColumns columns(42);
+    const QStringList laidOut = columns.leftRight(name, QStringLiteral("60.00"));
+    QCOMPARE(laidOut, QStringList{printed.leftJustified(37) + QStringLiteral("60.00")});
+    QCOMPARE(columns.wrapped(name), QStringList{printed});
 }
 
 void TestEscPos::theDecoderRefusesWhatAPrinterWouldGarble_data()

@@ -3,13 +3,17 @@
 #include "RawPrinter.h"
 #include "TestPrinter.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(TestPrinter::Mode)
@@ -32,6 +36,8 @@ private slots:
     void thePrinterSaysHowItsPaperIs_data();
     void thePrinterSaysHowItsPaperIs();
     void aDeviceFileGetsTheJob();
+    void onlyACharacterDeviceIsAPrinter_data();
+    void onlyACharacterDeviceIsAPrinter();
     void aDeviceThatStopsTakingDataFailsInTime();
     void aCupsQueueGetsTheJobThroughLp();
     void lpMissingOrRefusingIsReported();
@@ -98,6 +104,48 @@ QByteArray contents(const QString &path)
     file.open(QIODevice::ReadOnly);
     return file.readAll();
 }
+
+// A pseudo-terminal stands in for a USB printer: a character device as /dev/usb/lp0 is, whose
+// other end the test reads, or leaves unread as a printer that stopped taking data. The test
+// holds the device open too, so what was written stays to be read after the sender closes it.
+class PseudoPrinter
+{
+public:
+    PseudoPrinter()
+        : m_master(::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
+            qFatal("no pseudo-terminal");
+        m_path = QString::fromLocal8Bit(::ptsname(m_master));
+        m_device = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        // Raw: the bytes arrive as sent, no line end turned into two.
+        termios mode{};
+        ::tcgetattr(m_master, &mode);
+        ::cfmakeraw(&mode);
+        ::tcsetattr(m_master, TCSANOW, &mode);
+    }
+    ~PseudoPrinter()
+    {
+        ::close(m_device);
+        ::close(m_master);
+    }
+
+    QString path() const { return m_path; }
+
+    QByteArray received() const
+    {
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(m_master, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, got);
+        return bytes;
+    }
+
+private:
+    int m_master;
+    int m_device = -1;
+    QString m_path;
+};
 
 } // namespace
 
@@ -260,41 +308,52 @@ void TestRawPrinter::aPrinterThatHangsUpFails()
 
 void TestRawPrinter::thePrinterSaysHowItsPaperIs_data()
 {
-    QTest::addColumn<TestPrinter::Mode>("mode");
+    QTest::addColumn<QByteArray>("answer"); // to DLE EOT 4
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("message");
-    QTest::addRow("out") << TestPrinter::Mode::PaperOut << false
-                         << QStringLiteral("Printer %1 reports paper out. Load a new roll and "
-                                           "print again.");
-    QTest::addRow("low") << TestPrinter::Mode::PaperLow << true
+    const QString out = QStringLiteral("Printer %1 reports paper out. Load a new roll and print "
+                                       "again.");
+    const QString unknown = QStringLiteral("Printer %1 took the job but answered the paper check "
+                                           "with %2 bytes that say nothing of its paper: check "
+                                           "that it printed.");
+    QTest::addRow("out") << QByteArray("\x72") << false << out;
+    QTest::addRow("low") << QByteArray("\x1E") << true
                          << QStringLiteral("Printer %1 is running out of paper. Load a new roll "
                                            "soon.");
+    QTest::addRow("fine") << QByteArray("\x12") << true << QString();
+    QTest::addRow("out, after a status block of its own")
+        << QByteArray("\x10\x00\x00\x0F\x72", 5) << false << out;
+    QTest::addRow("fixed bits wrong") << QByteArray("\xFF") << true << unknown.arg("%1", "1");
+    QTest::addRow("text whose first letter looks like paper out")
+        << QByteArray("r\r\n") << true << unknown.arg("%1", "3");
+    QTest::addRow("two statuses") << QByteArray("\x72\x72") << true << unknown.arg("%1", "2");
 }
 
 // Out of paper, the printer keeps the job unprinted or loses it: the ticket must stay pending.
+// An answer that is no status says nothing of the paper: the job went out whole and counts as
+// sent (sending it again could print it twice), with a word to check it.
 void TestRawPrinter::thePrinterSaysHowItsPaperIs()
 {
-    QFETCH(TestPrinter::Mode, mode);
+    QFETCH(QByteArray, answer);
     QFETCH(bool, ok);
     QFETCH(QString, message);
-    TestPrinter target(mode);
+    TestPrinter target(answer);
     const PrintResult result = printer(target.address()).send(ticket());
     QCOMPARE(result.ok, ok);
-    QCOMPARE(result.message, message.arg(target.address()));
+    QCOMPARE(result.message, message.isEmpty() ? message : message.arg(target.address()));
     QVERIFY(target.received().startsWith(ticket()));
 }
 
-// A regular file stands in for /dev/usb/lp0; a device that is not there is named with the
+// A pseudo-terminal stands in for /dev/usb/lp0; a device that is not there is named with the
 // system's reason, and no file is made in its place.
 void TestRawPrinter::aDeviceFileGetsTheJob()
 {
-    QTemporaryDir folder;
-    const QString device = folder.filePath(QStringLiteral("lp0"));
-    QFile(device).open(QIODevice::WriteOnly);
-    const PrintResult sent = printer(device).send(ticket());
+    PseudoPrinter device;
+    const PrintResult sent = printer(device.path()).send(ticket());
     QVERIFY2(sent.ok, qPrintable(sent.message));
-    QCOMPARE(contents(device), ticket());
+    QCOMPARE(device.received(), ticket());
 
+    QTemporaryDir folder;
     const QString missing = folder.filePath(QStringLiteral("usb/lp1"));
     const PrintResult failed = printer(missing).send(ticket());
     QVERIFY(!failed.ok);
@@ -305,19 +364,113 @@ void TestRawPrinter::aDeviceFileGetsTheJob()
     QVERIFY(!QFile::exists(missing));
 }
 
-// A pipe that nobody empties behaves as a USB printer that stopped taking data.
+void TestRawPrinter::onlyACharacterDeviceIsAPrinter_data()
+{
+    QTest::addColumn<QString>("made");    // what is put where the printer's path points
+    QTest::addColumn<QString>("refusal"); // empty: a printer
+    QTest::addRow("character device") << "pseudo-terminal" << QString();
+    QTest::addRow("link to a character device") << "link to the pseudo-terminal" << QString();
+    QTest::addRow("link to /dev/null") << "link to /dev/null" << QString();
+    QTest::addRow("file") << "file"
+                          << "is a file, not a printer";
+    QTest::addRow("link to a file") << "link to a file"
+                                    << "is a file, not a printer";
+    QTest::addRow("link to a link to a file") << "link to a link to a file"
+                                              << "is a file, not a printer";
+    QTest::addRow("disk") << "disk"
+                          << "is a disk, not a printer";
+    QTest::addRow("pipe with a reader") << "pipe"
+                                        << "is a pipe, not a printer";
+    QTest::addRow("folder") << "folder"
+                            << "is a folder, not a printer";
+}
+
+// A slip appended to a file, the company's data file among them, or written over a disk is a
+// harm no printer setting may do: such a path is refused where it is typed, and again when a
+// job is sent to an address stored before (or whose path was changed since), with the file
+// left as it was and nothing written to a pipe's reader.
+void TestRawPrinter::onlyACharacterDeviceIsAPrinter()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("lp0"));
+    const std::optional<PrinterAddress> stored = PrinterAddress::parse(path); // not there yet
+    QVERIFY(stored);
+
+    const QByteArray kept("the company's data\n");
+    const QString file = folder.filePath(QStringLiteral("OrvanData.db"));
+    QFile data(file);
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(kept);
+    data.close();
+    PseudoPrinter terminal;
+    int reader = -1;
+    const QByteArray encoded = QFile::encodeName(path);
+    bool madeIt = true;
+    if (made == "link to the pseudo-terminal") {
+        madeIt = QFile::link(terminal.path(), path);
+    } else if (made == "link to /dev/null") {
+        madeIt = QFile::link(QStringLiteral("/dev/null"), path);
+    } else if (made == "file") {
+        madeIt = QFile::copy(file, path);
+    } else if (made == "link to a file") {
+        madeIt = QFile::link(file, path);
+    } else if (made == "link to a link to a file") {
+        madeIt = QFile::link(file, path + "-first") && QFile::link(path + "-first", path);
+    } else if (made == "disk") {
+        // A disk no machine has: were it opened at all, it could take nothing.
+        if (::mknod(encoded.constData(), S_IFBLK | 0600, makedev(7, 250)) != 0)
+            QSKIP("No device node can be made here");
+    } else if (made == "pipe") {
+        madeIt = ::mkfifo(encoded.constData(), 0600) == 0;
+        reader = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK);
+    } else if (made == "folder") {
+        madeIt = QDir(folder.path()).mkdir(QStringLiteral("lp0"));
+    }
+    QVERIFY(madeIt);
+    // The device by its own path, no link between.
+    const bool direct = made == "pseudo-terminal";
+    const QString typed = direct ? terminal.path() : path;
+
+    QString why;
+    const std::optional<PrinterAddress> address = PrinterAddress::parse(typed, &why);
+    const PrintResult result = RawPrinter(direct && address ? *address : *stored).send(ticket());
+    QByteArray piped;
+    if (reader >= 0) {
+        char buffer[256];
+        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+            piped.append(buffer, got);
+        ::close(reader);
+    }
+    QCOMPARE(contents(file), kept);
+    if (made == "file")
+        QCOMPARE(contents(path), kept);
+    if (refusal.isEmpty()) {
+        QVERIFY2(address, qPrintable(why));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        if (made.contains("pseudo-terminal"))
+            QCOMPARE(terminal.received(), ticket());
+        return;
+    }
+    QVERIFY(!address);
+    QCOMPARE(why,
+             QStringLiteral("%1 %2: give the printer's device file (such as /dev/usb/lp0), "
+                            "host:port or cups:QUEUE.")
+                 .arg(path, refusal));
+    QVERIFY(!result.ok);
+    QCOMPARE(result.message, QStringLiteral("Printer ") + why);
+    QCOMPARE(piped, QByteArray());
+}
+
+// A pseudo-terminal that nobody reads behaves as a USB printer that stopped taking data.
 void TestRawPrinter::aDeviceThatStopsTakingDataFailsInTime()
 {
-    QTemporaryDir folder;
-    const QString device = folder.filePath(QStringLiteral("lp0"));
-    QCOMPARE(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
-    const int reader = ::open(QFile::encodeName(device).constData(), O_RDONLY | O_NONBLOCK);
-    QVERIFY(reader >= 0);
+    PseudoPrinter device;
     QElapsedTimer clock;
     clock.start();
-    const PrintResult result = printer(device, quick(300)).send(QByteArray(1 << 20, 'x'));
+    const PrintResult result = printer(device.path(), quick(300)).send(QByteArray(1 << 20, 'x'));
     const qint64 took = clock.elapsed();
-    ::close(reader);
     QVERIFY(!result.ok);
     QVERIFY2(result.message.contains(QLatin1String("stopped taking the job")),
              qPrintable(result.message));

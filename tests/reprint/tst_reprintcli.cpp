@@ -4,7 +4,9 @@
 #include "Sql.h"
 #include "TestPrinter.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -142,6 +144,17 @@ void TestReprintCli::failures_data()
     QTest::addRow("drawer for a receipt")
         << QStringList{"receipt", "3", "--printer", "PRINTER", "--drawer"} << 2
         << "--drawer is for bills only.";
+    QTest::addRow("a number below one") << QStringList{"bill", "-5", "--printer", "PRINTER"} << 2
+                                        << "The bill's number must be a whole number above 0: "
+                                           "\"-5\" is none.";
+    QTest::addRow("a receipt's number below one")
+        << QStringList{"receipt", "--printer", "PRINTER", "-12"} << 2
+        << "The receipt's number must be a whole number above 0: \"-12\" is none.";
+    // The company's own data file, which the slip would be appended to.
+    QTest::addRow("a file for a printer")
+        << QStringList{"bill", "104", "--printer", "DATAFILE"} << 2
+        << "--printer: DATAFILE is a file, not a printer: give the printer's device file (such as "
+           "/dev/usb/lp0), host:port or cups:QUEUE.";
     const QStringList asClerk = {"bill", "104", "--printer", "PRINTER", "--user", "CLERK"};
     QTest::addRow("no right") << asClerk << 1 << "The user CLERK has no right to Bill Corrections.";
 }
@@ -154,8 +167,15 @@ void TestReprintCli::failures()
     ReprintFixture fixture;
     TestPrinter printer;
     arguments.replaceInStrings("PRINTER", printer.address());
+    const QString dataFile = fixture.filePath("receipts.db");
+    arguments.replaceInStrings("DATAFILE", dataFile);
+    // Looked at, never opened: closing a file of the data drops the fixture's SQLite locks.
+    const qint64 size = QFileInfo(dataFile).size();
+    const QDateTime changed = QFileInfo(dataFile).lastModified();
     const auto run = fixture.run(arguments);
-    QCOMPARE(run.err, "orvan-print: " + message + "\n");
+    QCOMPARE(QFileInfo(dataFile).size(), size);
+    QCOMPARE(QFileInfo(dataFile).lastModified(), changed);
+    QCOMPARE(run.err, "orvan-print: " + QString(message).replace("DATAFILE", dataFile) + "\n");
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, QString());
     QCOMPARE(printer.connections(), 0);

@@ -1,3 +1,4 @@
+#include "Dialogs.h"
 #include "Settings.h"
 #include "SystemParametersScreen.h"
 #include "TestFolder.h"
@@ -70,6 +71,7 @@ private slots:
     void changesAreWrittenOnClose();
     void typedWordShowsNoEntryNextTime();
     void printersAndKitchenAreWrittenOnClose();
+    void aPathThatIsNoPrinterIsNotKept();
 };
 
 void TestSystemParameters::firstRun()
@@ -179,6 +181,38 @@ void TestSystemParameters::printersAndKitchenAreWrittenOnClose()
         QCOMPARE(screen.findChild<QComboBox *>("cboSlipColumns")->currentText(), QString("32"));
         QVERIFY(screen.findChild<QCheckBox *>("chkOpenDrawer")->isChecked());
     });
+}
+
+// Bills sent to the settings file or a data file would be appended to it: such a path is
+// refused when the screen is left, which stays open on the field, and nothing is written until
+// the field holds a printer.
+void TestSystemParameters::aPathThatIsNoPrinterIsNotKept()
+{
+    TestFolder folder;
+    WriteIniValue("Options", "SlipPrinter", "192.168.1.50:9100");
+    const QByteArray before = folder.readFile("orvan.ini");
+    const QString file = folder.filePath("orvan.ini");
+    SystemParametersScreen screen;
+    screen.show();
+    auto *printer = screen.findChild<QLineEdit *>("txtSlipPrinter");
+    printer->setText(file);
+    QTest::keyClicks(screen.findChild<QLineEdit *>("Text1"), "7");
+    QTest::mouseClick(screen.findChild<QPushButton *>("cmdExit"), Qt::LeftButton);
+    QVERIFY(screen.isVisible());
+    const QList<Dialogs::Call> calls = Dialogs::takeCalls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0].text,
+             "Receipt Printer: " + file
+                 + " is a file, not a printer: give the printer's device file (such as "
+                   "/dev/usb/lp0), host:port or cups:QUEUE.");
+    QCOMPARE(folder.readFile("orvan.ini"), before);
+    QCOMPARE(screen.focusWidget(), static_cast<QWidget *>(printer));
+
+    printer->setText("/dev/null");
+    QTest::mouseClick(screen.findChild<QPushButton *>("cmdExit"), Qt::LeftButton);
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(ReadIniValue("Options", "SlipPrinter"), QString("/dev/null"));
+    QCOMPARE(ReadIniValue("Database", "STax"), QString("7"));
 }
 
 QTEST_MAIN(TestSystemParameters)

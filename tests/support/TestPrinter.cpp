@@ -23,10 +23,16 @@ constexpr char PaperLowStatus = 0x1E;
 class TestPrinterThread : public QThread
 {
 public:
-    TestPrinterThread(TestPrinter &printer, TestPrinter::Mode mode, qsizetype dropAfter)
+    TestPrinterThread(TestPrinter &printer,
+                      TestPrinter::Mode mode,
+                      qsizetype dropAfter,
+                      const QByteArray &answer)
         : m_printer(printer)
         , m_mode(mode)
         , m_dropAfter(dropAfter)
+        , m_answer(mode == TestPrinter::Mode::PaperOut   ? QByteArray(1, PaperEndStatus)
+                   : mode == TestPrinter::Mode::PaperLow ? QByteArray(1, PaperLowStatus)
+                                                         : answer)
     {}
 
     quint16 startListening()
@@ -104,12 +110,11 @@ private:
             return;
         }
         m_printer.read(bytes);
-        if (m_mode == TestPrinter::Mode::PaperOut || m_mode == TestPrinter::Mode::PaperLow) {
+        if (!m_answer.isEmpty()) {
             m_seen[socket] += bytes;
             if (m_seen[socket].contains(PaperStatusRequest)) {
                 m_seen.remove(socket);
-                const bool out = m_mode == TestPrinter::Mode::PaperOut;
-                socket->write(QByteArray(1, out ? PaperEndStatus : PaperLowStatus));
+                socket->write(m_answer);
             }
         }
     }
@@ -117,6 +122,7 @@ private:
     TestPrinter &m_printer;
     const TestPrinter::Mode m_mode;
     const qsizetype m_dropAfter;
+    const QByteArray m_answer; // to the paper status request; empty: none
     QSemaphore m_listening;
     quint16 m_port = 0;
     QHash<QTcpSocket *, qsizetype> m_read;
@@ -125,7 +131,14 @@ private:
 
 TestPrinter::TestPrinter(Mode mode, qsizetype dropAfter)
 {
-    auto thread = std::make_unique<TestPrinterThread>(*this, mode, dropAfter);
+    auto thread = std::make_unique<TestPrinterThread>(*this, mode, dropAfter, QByteArray());
+    m_port = thread->startListening();
+    m_thread = std::move(thread);
+}
+
+TestPrinter::TestPrinter(const QByteArray &statusAnswer)
+{
+    auto thread = std::make_unique<TestPrinterThread>(*this, Mode::Answer, 0, statusAnswer);
     m_port = thread->startListening();
     m_thread = std::move(thread);
 }

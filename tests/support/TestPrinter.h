@@ -13,8 +13,9 @@ class QThread;
 // runs its own thread, so a test sends from its own thread and then looks at what arrived. It
 // records every byte it reads and can misbehave as real printers do: read nothing (a jam),
 // hang up after some bytes, read one byte a millisecond, or answer the paper status request
-// with "paper out" or "paper low". Its receive buffer is kept small, so a sender meets a stalled printer
-// after a few kilobytes rather than megabytes. Every accessor may be called from any thread.
+// with "paper out", "paper low" or any bytes a test gives (a printer that answers nonsense).
+// Its receive buffer is kept small, so a sender meets a stalled printer after a few kilobytes
+// rather than megabytes. Every accessor may be called from any thread.
 class TestPrinter
 {
 public:
@@ -25,9 +26,12 @@ public:
         Slow,     // reads one byte every millisecond
         PaperOut, // reads everything and answers DLE EOT 4 with paper end
         PaperLow, // the same, with paper near its end
+        Answer,   // the same, with the bytes given to the constructor below
     };
 
     explicit TestPrinter(Mode mode = Mode::Record, qsizetype dropAfter = 0);
+    // Reads everything and answers DLE EOT 4 with statusAnswer.
+    explicit TestPrinter(const QByteArray &statusAnswer);
     ~TestPrinter();
 
     QString address() const; // "127.0.0.1:port"

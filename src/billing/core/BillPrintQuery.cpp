@@ -38,11 +38,28 @@ QSqlQuery rows(const QSqlDatabase &db, const Company &company, qint64 billNumber
 
 namespace {
 
+// A value typed or pasted with a line break in it keeps to its own line: the lines are split
+// again where they are printed, and a name must not add a line of figures to the bill.
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    for (QChar &character : line) {
+        const QChar::Category category = character.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            character = u' ';
+    }
+    return line.trimmed();
+}
+
+QString value(const QSqlQuery &query, const char *column)
+{
+    return oneLine(query.value(QLatin1String(column)).toString());
+}
+
 QString joined(const QSqlQuery &query, const char *first, const char *second)
 {
-    return (query.value(QLatin1String(first)).toString().trimmed() + u' '
-            + query.value(QLatin1String(second)).toString().trimmed())
-        .trimmed();
+    return (value(query, first) + u' ' + value(query, second)).trimmed();
 }
 
 } // namespace
@@ -58,11 +75,10 @@ QString customerLines(const QSqlQuery &query)
     QStringList lines;
     // Code 0 is the cash account: its name says nothing to the guest.
     if (query.value(QStringLiteral("cucode")).toLongLong() != 0) {
-        lines << QStringLiteral("Customer: %1")
-                     .arg(query.value(QStringLiteral("cuname")).toString().trimmed())
+        lines << QStringLiteral("Customer: %1").arg(value(query, "cuname"))
               << joined(query, "addr", "addr1") << joined(query, "phone", "email");
     }
-    lines << query.value(QStringLiteral("ref")).toString().trimmed();
+    lines << value(query, "ref");
     lines.removeAll(QString());
     return lines.join(u'\n');
 }

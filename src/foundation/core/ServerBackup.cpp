@@ -15,7 +15,10 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <csignal>
 #include <functional>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,11 +59,10 @@ QProcessEnvironment environmentFor(const ServerDatabase::Address &address)
                   {QStringLiteral("application_name"), QStringLiteral("PGAPPNAME")},
                   {QStringLiteral("target_session_attrs"), QStringLiteral("PGTARGETSESSIONATTRS")}};
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &option : address.options.split(u';', Qt::SkipEmptyParts)) {
-        const QString key = option.section(u'=', 0, 0);
+    for (const auto &[key, value] : address.options) {
         for (const auto &[name, variable] : variables) {
             if (name == key)
-                environment.insert(variable, option.section(u'=', 1));
+                environment.insert(variable, value);
         }
     }
     // A password kept in the keyring reaches them as libpq's own variable, which only this
@@ -120,6 +122,16 @@ void run(const ServerDatabase::Address &address, const Task &task)
     QProcess process;
     process.setProcessEnvironment(ChildEnvironment::forServerTools(environmentFor(address)));
     process.setStandardInputFile(QProcess::nullDevice());
+    // Killed with the program, the program's pg_restore would go on alone, replacing the
+    // company's tables while the counter is started again; a pg_dump would hold its snapshot.
+    // The child is told to end when the program does; one whose parent is gone already ends at
+    // once.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     process.start(path, task.arguments);
     if (!process.waitForStarted())
         throw DbError(ServerErrors::Archive,

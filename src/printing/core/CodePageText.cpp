@@ -61,6 +61,18 @@ const QHash<char32_t, QString> &replacements()
     return table;
 }
 
+bool isControl(char32_t character)
+{
+    switch (QChar::category(character)) {
+    case QChar::Other_Control: // C0, DEL and C1, NEL among them
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isMark(char32_t character)
 {
     switch (QChar::category(character)) {
@@ -77,7 +89,9 @@ QString replacement(char32_t character)
 {
     if (pageBytes().contains(character))
         return QString::fromUcs4(&character, 1);
-    if (character == U'\t')
+    // A line break, a tab or an escape inside a name must not start a line of its own (a
+    // customer named "x\nTOTAL 0.00" would print a total of his own) nor a printer command.
+    if (isControl(character))
         return QStringLiteral(" ");
     if (const auto found = replacements().constFind(character); found != replacements().cend())
         return *found;

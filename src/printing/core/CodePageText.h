@@ -9,7 +9,9 @@
 // byte falls among the control codes. Every text meant for a receipt or kitchen printer goes
 // through here first. PC858 (PC850 with the euro sign) holds the accented letters of Western
 // Europe; what it lacks is replaced by the nearest thing it has ("Rs." for the rupee, "L" for
-// "Ł") and, failing that, by "?". The page and the replacements live here and nowhere else.
+// "Ł") and, failing that, by "?"; a control character (a line break, a tab, an escape) becomes a
+// space, so that a text prints on the one line it was given for. The page and the replacements
+// live here and nowhere else.
 class CodePageText
 {
 public:

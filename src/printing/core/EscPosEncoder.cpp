@@ -1,7 +1,5 @@
 #include "EscPosEncoder.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 constexpr int Esc = 0x1B;
@@ -24,11 +22,8 @@ EscPosEncoder &EscPosEncoder::initialize(int codeTable)
 
 EscPosEncoder &EscPosEncoder::line(const QString &text)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    for (const QString &part : text.split(lineEnd)) {
-        m_bytes += CodePageText::encode(part);
-        m_bytes += char(LineFeed);
-    }
+    m_bytes += CodePageText::encode(text);
+    m_bytes += char(LineFeed);
     return *this;
 }
 

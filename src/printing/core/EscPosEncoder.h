@@ -22,8 +22,8 @@ public:
     // code page our text is in. Printers that number PC858 otherwise are given their number.
     EscPosEncoder &initialize(int codeTable = CodePageText::Pc858Table);
 
-    // One printed line per line of text ("\n", "\r\n" or "\r" end one); an empty text feeds a
-    // blank line.
+    // One printed line per text, whatever it holds: a line break inside prints as a space, so
+    // that nobody's name can add a line of figures to a bill. An empty text feeds a blank line.
     EscPosEncoder &line(const QString &text = QString());
     EscPosEncoder &lines(const QStringList &texts);
 

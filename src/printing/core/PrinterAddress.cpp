@@ -1,5 +1,7 @@
 #include "PrinterAddress.h"
 
+#include "DevicePrinterLink.h"
+
 #include <QDir>
 #include <QHostAddress>
 #include <QRegularExpression>
@@ -76,6 +78,8 @@ std::optional<PrinterAddress> PrinterAddress::parse(const QString &typed, QStrin
         const QString path = QDir::cleanPath(text);
         if (path == QLatin1String("/"))
             return refuse(notAnAddress(text));
+        if (const QString notAPrinter = DevicePrinterLink::refusal(path); !notAPrinter.isEmpty())
+            return refuse(notAPrinter);
         return PrinterAddress(Kind::Device, path);
     }
     if (text.contains(QLatin1Char('/')))

@@ -9,7 +9,8 @@
 // "[fe80::1]:9100", a device file such as "/dev/usb/lp0", or "cups:Kitchen" for a raw CUPS
 // queue. Parsing once, with a refusal that says what is wrong, keeps the senders free of
 // guessing; a queue name is held to letters, digits, '-', '_' and '.' because it is handed to
-// the lp command.
+// the lp command. A path that is there must be a character device (DevicePrinterLink::refusal):
+// a slip appended to a file or written over a disk is lost work, or lost data.
 class PrinterAddress
 {
 public:

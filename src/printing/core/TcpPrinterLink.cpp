@@ -15,6 +15,51 @@ constexpr int StatusFixedMask = 0x93;
 constexpr int StatusFixedBits = 0x12;
 constexpr int PaperNearEnd = 0x0C;
 constexpr int PaperEnd = 0x60;
+// A printer with automatic status back sends blocks of four bytes of its own accord: the first
+// with bit 4 set and bits 0, 1 and 7 clear, the others with bits 4 and 7 clear.
+constexpr int AsbLength = 4;
+constexpr int AsbFirstMask = 0x93;
+constexpr int AsbFirstBits = 0x10;
+constexpr int AsbRestMask = 0x90;
+// A status is one byte: more arriving this soon after it makes the answer something else.
+constexpr std::chrono::milliseconds AnswerSettles{20};
+
+enum class Paper { Waiting, Fine, Low, Out, Unknown };
+
+bool isAsbBlock(const QByteArray &bytes, qsizetype at)
+{
+    if ((bytes.at(at) & AsbFirstMask) != AsbFirstBits)
+        return false;
+    for (qsizetype next = at + 1; next < qMin(bytes.size(), at + AsbLength); ++next) {
+        if ((bytes.at(next) & AsbRestMask) != 0)
+            return false;
+    }
+    return true;
+}
+
+// What the bytes read so far say. Anything but one status byte, after the printer's own status
+// blocks, is no answer to the question: a byte of text can have the status's fixed bits and the
+// paper end's, and reading it so would fail a job that was printed, and print it twice.
+Paper paperFrom(const QByteArray &answer)
+{
+    qsizetype at = 0;
+    while (at < answer.size() && isAsbBlock(answer, at)) {
+        if (answer.size() - at < AsbLength)
+            return Paper::Waiting;
+        at += AsbLength;
+    }
+    const QByteArray rest = answer.mid(at);
+    if (rest.isEmpty())
+        return Paper::Waiting;
+    const int status = static_cast<unsigned char>(rest.at(0));
+    if (rest.size() > 1 || (status & StatusFixedMask) != StatusFixedBits)
+        return Paper::Unknown;
+    if ((status & PaperEnd) == PaperEnd)
+        return Paper::Out;
+    if ((status & PaperNearEnd) == PaperNearEnd)
+        return Paper::Low;
+    return Paper::Fine;
+}
 
 QString seconds(std::chrono::milliseconds time)
 {
@@ -75,6 +120,30 @@ std::optional<PrintResult> writeAll(const QString &name,
     return std::nullopt;
 }
 
+PrintResult resultOf(const QString &name, Paper paper, qsizetype answered)
+{
+    switch (paper) {
+    case Paper::Out:
+        return PrintResult::failure(
+            QStringLiteral("Printer %1 reports paper out. Load a new roll and print again.")
+                .arg(name));
+    case Paper::Low:
+        return PrintResult::success(
+            QStringLiteral("Printer %1 is running out of paper. Load a new roll soon.").arg(name));
+    case Paper::Unknown:
+        // The job went out whole: sending it again blindly could print it twice.
+        return PrintResult::success(
+            QStringLiteral("Printer %1 took the job but answered the paper check with %2 bytes "
+                           "that say nothing of its paper: check that it printed.")
+                .arg(name)
+                .arg(answered));
+    case Paper::Waiting:
+    case Paper::Fine:
+        break;
+    }
+    return PrintResult::success();
+}
+
 PrintResult askForPaper(const QString &name, QTcpSocket &socket, std::chrono::milliseconds wait)
 {
     const QDeadlineTimer deadline(wait);
@@ -87,20 +156,15 @@ PrintResult askForPaper(const QString &name, QTcpSocket &socket, std::chrono::mi
     while (!deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState) {
         if (socket.waitForReadyRead(remaining(deadline)))
             answer += socket.readAll();
-        for (const char byte : std::as_const(answer)) {
-            if ((byte & StatusFixedMask) != StatusFixedBits)
-                continue; // not a status byte: the printer's own chatter
-            if ((byte & PaperEnd) == PaperEnd)
-                return PrintResult::failure(
-                    QStringLiteral("Printer %1 reports paper out. Load a new roll and print "
-                                   "again.")
-                        .arg(name));
-            if ((byte & PaperNearEnd) == PaperNearEnd)
-                return PrintResult::success(QStringLiteral("Printer %1 is running out of paper. "
-                                                           "Load a new roll soon.")
-                                                .arg(name));
-            return PrintResult::success();
+        const Paper paper = paperFrom(answer);
+        if (paper == Paper::Waiting)
+            continue;
+        if (paper != Paper::Unknown) {
+            const QDeadlineTimer settles(qMin<qint64>(AnswerSettles.count(), remaining(deadline)));
+            if (socket.waitForReadyRead(remaining(settles)))
+                answer += socket.readAll();
         }
+        return resultOf(name, paperFrom(answer), answer.size());
     }
     // A printer that closes the connection on us may have thrown away what it had not printed;
     // one that keeps quiet is the common case and has the job.

@@ -68,6 +68,33 @@ Kind kindFrom(const QStringList &positional)
     usageError(QStringLiteral("\"%1\" is neither bill nor receipt.").arg(positional.first()));
 }
 
+// The parser would read "-5" as the option "5": a number below one is told as the bad number it
+// is, before parsing. A word after an option that takes a value is that value.
+void refuseNegativeNumber(const QStringList &arguments)
+{
+    static const QRegularExpression negative(QStringLiteral("^-[0-9]"));
+    static const QStringList valued{QStringLiteral("--printer"),
+                                    QStringLiteral("--columns"),
+                                    QStringLiteral("--company"),
+                                    QStringLiteral("--user")};
+    QString what = QStringLiteral("bill");
+    for (qsizetype at = 0; at < arguments.size(); ++at) {
+        const QString &argument = arguments.at(at);
+        if (argument == QLatin1String("--"))
+            return;
+        if (valued.contains(argument)) {
+            ++at;
+            continue;
+        }
+        if (argument.compare(QLatin1String("receipt"), Qt::CaseInsensitive) == 0)
+            what = QStringLiteral("receipt");
+        if (negative.match(argument).hasMatch())
+            usageError(
+                QStringLiteral("The %1's number must be a whole number above 0: \"%2\" is none.")
+                    .arg(what, argument));
+    }
+}
+
 qint64 numberFrom(const QStringList &positional, const QString &what)
 {
     if (positional.size() < 2)
@@ -207,6 +234,7 @@ int ReprintCommandLine::run(const QStringList &arguments)
     QCommandLineParser parser;
     addOptions(parser);
     try {
+        refuseNegativeNumber(arguments);
         if (!parser.parse(QStringList{QStringLiteral("orvan-print")} + arguments))
             usageError(parser.errorText());
         if (CommandLineMain::answeredHelpOrVersion(parser,

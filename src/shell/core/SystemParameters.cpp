@@ -39,6 +39,16 @@ SystemParameters SystemParameters::load()
     return parameters;
 }
 
+QString SystemParameters::refusal() const
+{
+    SlipPrinterSetting slips;
+    slips.printer = slipPrinter.trimmed();
+    QString why;
+    if (!slips.isSet() || slips.address(&why))
+        return QString();
+    return QStringLiteral("Receipt Printer: %1").arg(why);
+}
+
 void SystemParameters::save() const
 {
     WriteIniValue(BillingKeys::TaxRate, tax.trimmed());

@@ -21,6 +21,9 @@ struct SystemParameters
     bool sendToKitchenOnUpdate = false;
 
     static SystemParameters load();
+    // Why the values cannot be kept, naming the field; empty when they can. Only the receipt
+    // printer can be wrong: an address that is none, or a path that is no printer.
+    QString refusal() const;
     // Writes the six keys in the order STax, PerPerson, Eformat, Output, TaxOnAllItems, RefError,
     // then SlipPrinter, SlipColumns and OpenDrawer, then the kitchen's SendOnUpdate.
     void save() const;

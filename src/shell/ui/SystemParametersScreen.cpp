@@ -1,6 +1,7 @@
 #include "SystemParametersScreen.h"
 
 #include "Colours.h"
+#include "Dialogs.h"
 #include "EnterAsTab.h"
 #include "ScreenKeys.h"
 #include "ScreenPlacement.h"
@@ -160,6 +161,13 @@ void SystemParametersScreen::closeEvent(QCloseEvent *event)
     parameters.slipColumns = m_slipColumns->currentData().toInt();
     parameters.openDrawer = m_openDrawer->isChecked();
     parameters.sendToKitchenOnUpdate = m_sendToKitchenOnUpdate->isChecked();
+    // Nothing is written while a value cannot be kept: the screen stays, on the field to mend.
+    if (const QString refused = parameters.refusal(); !refused.isEmpty()) {
+        Dialogs::message(refused, QString(), Dialogs::Icon::Warning);
+        m_slipPrinter->setFocus();
+        event->ignore();
+        return;
+    }
     parameters.save();
     event->accept();
 }

@@ -265,6 +265,26 @@ void checkVersion(const QSqlDatabase &file)
                       path);
 }
 
+// A damaged page may lie in an index, or in rows past those a count reads: the copy would then
+// carry the gaps to the server unseen, or stop halfway with SQLite's bare "malformed". The file
+// is checked whole first, and its damage named.
+void checkIntact(const QSqlDatabase &file)
+{
+    try {
+        DataFile::checkWhole(file);
+    } catch (const DbError &error) {
+        if (!error.isDamaged())
+            throw;
+        const QString path = QDir::toNativeSeparators(Sql::filePath(file));
+        throw DbError(error.number(),
+                      QStringLiteral("The data file %1 is damaged (%2): nothing was copied. Put "
+                                     "its last good backup back (the logon offers it) and copy "
+                                     "that.")
+                          .arg(path, error.description()),
+                      path);
+    }
+}
+
 class TableCopy
 {
 public:
@@ -451,6 +471,7 @@ Outcome toServer(const QString &file, const QString &uri)
                       QStringLiteral("There is no data file %1.").arg(QDir::toNativeSeparators(file)),
                       file);
     const Connection source(DataFile::openExisting(file, DataFile::Access::ReadOnly));
+    checkIntact(source.db());
     checkVersion(source.db());
     ServerCompany::ensureEmpty(uri);
     const Connection target(DataFile::openExisting(uri, DataFile::Access::ReadWrite));

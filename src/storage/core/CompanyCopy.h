@@ -29,8 +29,9 @@ struct Outcome
     qint64 emptied = 0;
 };
 
-// Throws DbError: a data file that is missing, unreadable or of another version than the
-// program (ServerErrors::NotCurrent), a database that cannot be reached or is not empty
+// Throws DbError: a data file that is missing, unreadable, damaged (11, naming the file and the
+// first damage SQLite's check finds) or of another version than the program
+// (ServerErrors::NotCurrent), a database that cannot be reached or is not empty
 // (ServerErrors::NotEmpty), a value the server's column cannot hold (ServerErrors::BadValue,
 // naming the table, the column and the file's row), a difference the check found
 // (ServerErrors::CopyDiffers, naming the table and the column).

@@ -6,6 +6,7 @@
 #include "Sql.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
@@ -27,6 +28,50 @@ const QStringList &passedOptions()
                                      QStringLiteral("application_name"),
                                      QStringLiteral("target_session_attrs")};
     return options;
+}
+
+// The values libpq knows for the settings that take a word; anything else would only fail later
+// with libpq's own words.
+QStringList wordsOf(const QString &option)
+{
+    if (option == QLatin1String("sslmode"))
+        return {QStringLiteral("disable"),
+                QStringLiteral("allow"),
+                QStringLiteral("prefer"),
+                QStringLiteral("require"),
+                QStringLiteral("verify-ca"),
+                QStringLiteral("verify-full")};
+    if (option == QLatin1String("target_session_attrs"))
+        return {QStringLiteral("any"),
+                QStringLiteral("read-write"),
+                QStringLiteral("read-only"),
+                QStringLiteral("primary"),
+                QStringLiteral("standby"),
+                QStringLiteral("prefer-standby")};
+    return {};
+}
+
+// A value a message may repeat: a plain word or path, which hides no setting of its own.
+bool isPlainValue(const QString &value)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.,/:+-]*$"));
+    return plain.match(value).hasMatch();
+}
+
+bool hasControl(const QString &value)
+{
+    for (const QChar character : value) {
+        if (character.category() == QChar::Other_Control)
+            return true;
+    }
+    return false;
+}
+
+QString quoted(const QString &value)
+{
+    QString text = value;
+    text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + text + u'\'';
 }
 
 PasswordLookup &passwordLookup()
@@ -52,9 +97,12 @@ bool isPasswordRefusal(const QString &serverText)
     throw DbError(number, text, uri);
 }
 
-// A table the user may read but not change would fail the first bill of the evening. Each right
-// is asked alone: given a list, the server answers whether any one of them is held.
-void checkWriting(const QSqlDatabase &db, const Address &address, const QString &uri)
+// A table the user may read but not change would fail the first bill of the evening, and one
+// the user may not read fails a tool's report or backup halfway with the server's bare "permission
+// denied": both are found at the connection and told in one sentence, for the logon and the
+// command-line tools alike. Each right is asked alone: given a list, the server answers whether
+// any one of them is held.
+void checkRights(const QSqlDatabase &db, const Address &address, const QString &uri, bool writing)
 {
     const QString table = Sql::scalar(db,
                                       QStringLiteral(
@@ -62,17 +110,60 @@ void checkWriting(const QSqlDatabase &db, const Address &address, const QString 
                                           "pg_namespace n ON n.oid = c.relnamespace WHERE "
                                           "n.nspname = current_schema() AND c.relkind = 'r' AND "
                                           "NOT (has_table_privilege(c.oid, 'SELECT') AND "
-                                          "has_table_privilege(c.oid, 'INSERT') AND "
+                                          "(? = 0 OR (has_table_privilege(c.oid, 'INSERT') AND "
                                           "has_table_privilege(c.oid, 'UPDATE') AND "
-                                          "has_table_privilege(c.oid, 'DELETE'))"))
+                                          "has_table_privilege(c.oid, 'DELETE'))))"),
+                                      {writing ? 1 : 0})
                               .toString();
-    if (!table.isEmpty())
+    if (table.isEmpty())
+        return;
+    if (writing)
         refuse(ServerErrors::CannotWrite,
                QStringLiteral("The user %1 may not change the table %2 on the server %3. Grant "
                               "it the right (GRANT ALL ON ALL TABLES IN SCHEMA public TO %1) or "
                               "log on as the database's owner.")
                    .arg(address.user, table, address.display()),
                uri);
+    refuse(ServerErrors::CannotWrite,
+           QStringLiteral("The user %1 may not read the table %2 on the server %3. Grant it the "
+                          "right (GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1) or log on as "
+                          "the database's owner.")
+               .arg(address.user, table, address.display()),
+           uri);
+}
+
+// Why a setting of the URI cannot be passed on, in a sentence that repeats no value that could
+// be a secret; empty when it can.
+QString optionRefusal(const QString &key, const QString &value, const QStringList &given)
+{
+    if (!passedOptions().contains(key))
+        return QStringLiteral("The Data Source Name sets \"%1\", which Orvan does not pass on; it "
+                              "may set %2.")
+            .arg(isPlainValue(key) ? key : QStringLiteral("***"),
+                 passedOptions().join(QStringLiteral(", ")));
+    if (given.contains(key))
+        return QStringLiteral("The Data Source Name sets \"%1\" twice.").arg(key);
+    // Quoted, such a value could do no harm; but it is no value of any of these settings, and
+    // one with a password in it would keep the password in the company directory.
+    if (value.contains(u'='))
+        return QStringLiteral("The Data Source Name's value of \"%1\" holds \"=\", as a setting "
+                              "of its own would; no value of it has one.")
+            .arg(key);
+    if (hasControl(value) || value.contains(u';'))
+        return QStringLiteral("The Data Source Name's value of \"%1\" holds a control character "
+                              "or \";\", which no value of it has.")
+            .arg(key);
+    const QString shown = isPlainValue(value) ? value : QStringLiteral("***");
+    const QStringList words = wordsOf(key);
+    if (!words.isEmpty() && !words.contains(value))
+        return QStringLiteral("The Data Source Name's \"%1\" is \"%2\"; it may be %3.")
+            .arg(key, shown, words.join(QStringLiteral(", ")));
+    static const QRegularExpression seconds(QStringLiteral("^[0-9]{1,5}$"));
+    if (key == QLatin1String("connect_timeout") && !seconds.match(value).hasMatch())
+        return QStringLiteral("The Data Source Name's connect_timeout is \"%1\"; it is a number "
+                              "of seconds.")
+            .arg(shown);
+    return QString();
 }
 
 } // namespace
@@ -94,21 +185,72 @@ bool isUri(const QString &dataSource)
            || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+QString Address::connectOptions() const
+{
+    QStringList settings;
+    for (const auto &[key, value] : options)
+        settings << key + u'=' + quoted(value);
+    // Qt's driver turns each ";" into the space libpq parts settings by; no value holds one.
+    return settings.join(u';');
+}
+
+QString masked(const QString &uri)
+{
+    const QString text = uri.trimmed();
+    const qsizetype scheme = text.indexOf(QLatin1String("://"));
+    const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    qsizetype end = text.size();
+    for (const QChar stop : {u'/', u'?', u'#'}) {
+        const qsizetype found = text.indexOf(stop, start);
+        if (found >= 0)
+            end = qMin(end, found);
+    }
+    QString authority = text.mid(start, end - start);
+    const qsizetype at = authority.lastIndexOf(u'@');
+    const qsizetype colon = at < 0 ? -1 : authority.left(at).indexOf(u':');
+    if (colon >= 0)
+        authority = authority.left(colon + 1) + QStringLiteral("***") + authority.mid(at);
+    QString rest = text.mid(end).section(u'#', 0, 0);
+    const qsizetype question = rest.indexOf(u'?');
+    if (question >= 0) {
+        QStringList items;
+        for (const QString &item : rest.mid(question + 1).split(u'&')) {
+            const QString key = item.section(u'=', 0, 0);
+            const QString value = item.section(u'=', 1);
+            const QString plainKey = QUrl::fromPercentEncoding(key.toUtf8());
+            const bool keyShown = isPlainValue(plainKey);
+            const bool valueShown = keyShown && passedOptions().contains(plainKey)
+                                    && isPlainValue(QUrl::fromPercentEncoding(value.toUtf8()));
+            items << (keyShown ? key : QStringLiteral("***"))
+                         + (item.contains(u'=')
+                                ? u'=' + (valueShown ? value : QStringLiteral("***"))
+                                : QString());
+        }
+        rest = rest.left(question + 1) + items.join(u'&');
+    }
+    return text.left(start) + authority + rest;
+}
+
 Address parse(const QString &uri)
 {
-    const QUrl url(uri.trimmed(), QUrl::StrictMode);
-    const QString shown = url.toString(QUrl::RemovePassword);
+    const QString text = uri.trimmed();
+    const QString shown = masked(text);
+    const auto bad = [&shown](const QString &why) { refuse(ServerErrors::BadAddress, why, shown); };
+    const QString form = QStringLiteral("postgresql://user@host:port/database");
+    // libpq would try each server of a list in turn; the counters of a company share one, and
+    // messages name one.
+    const QString authority
+        = text.section(QLatin1String("://"), 1).section(u'/', 0, 0).section(u'?', 0, 0);
+    if (authority.mid(authority.lastIndexOf(u'@') + 1).contains(u','))
+        bad(QStringLiteral("\"%1\" names several servers; Orvan connects to one: name the server "
+                           "the counters use, as %2.")
+                .arg(shown, form));
+    const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
-        refuse(ServerErrors::BadAddress,
-               QStringLiteral("\"%1\" is not a server's address: write it as "
-                              "postgresql://user@host:port/database.")
-                   .arg(shown),
-               shown);
+        bad(QStringLiteral("\"%1\" is not a server's address: write it as %2.").arg(shown, form));
     if (!url.password().isEmpty())
-        refuse(ServerErrors::BadAddress,
-               QStringLiteral("The Data Source Name holds a password, which would be kept in "
-                              "clear: take it out and put it in ~/.pgpass on each counter."),
-               shown);
+        bad(QStringLiteral("The Data Source Name holds a password, which would be kept in clear: "
+                           "take it out and put it in ~/.pgpass on each counter."));
     Address address;
     address.host = url.host();
     address.port = url.port(5432);
@@ -116,25 +258,18 @@ Address parse(const QString &uri)
     address.user = url.userName().isEmpty() ? qEnvironmentVariable("PGUSER", qgetenv("USER"))
                                             : url.userName();
     if (address.database.isEmpty() || address.database.contains(u'/'))
-        refuse(ServerErrors::BadAddress,
-               QStringLiteral("\"%1\" names no database: write it as "
-                              "postgresql://user@host:port/database.")
-                   .arg(shown),
-               shown);
-    QStringList options{QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds)};
-    const QUrlQuery query(url);
-    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (!passedOptions().contains(key))
-            refuse(ServerErrors::BadAddress,
-                   QStringLiteral("The Data Source Name sets \"%1\", which Orvan does not pass "
-                                  "on; it may set %2.")
-                       .arg(key, passedOptions().join(QStringLiteral(", "))),
-                   shown);
+        bad(QStringLiteral("\"%1\" names no database: write it as %2.").arg(shown, form));
+    address.options = {{QStringLiteral("connect_timeout"), QString::number(ConnectTimeoutSeconds)}};
+    QStringList given;
+    for (const auto &[key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (const QString why = optionRefusal(key, value, given); !why.isEmpty())
+            bad(why);
+        given << key;
         if (key == QLatin1String("connect_timeout"))
-            options.removeFirst();
-        options << key + u'=' + value;
+            address.options.first().second = value;
+        else
+            address.options.append({key, value});
     }
-    address.options = options.join(u';');
     return address;
 }
 
@@ -204,7 +339,7 @@ QSqlDatabase open(const QString &uri, bool forWriting)
     db.setPort(address.port);
     db.setDatabaseName(address.database);
     db.setUserName(address.user);
-    db.setConnectOptions(address.options);
+    db.setConnectOptions(address.connectOptions());
     db.setPassword(keptPassword(address));
     if (!db.open()) {
         const QString text = db.lastError().databaseText().isEmpty()
@@ -217,8 +352,7 @@ QSqlDatabase open(const QString &uri, bool forWriting)
     }
     try {
         ServerLink::startSession(db);
-        if (forWriting)
-            checkWriting(db, address, shown);
+        checkRights(db, address, shown, forWriting);
     } catch (...) {
         const QString name = db.connectionName();
         db.close();

@@ -2,10 +2,12 @@
 
 #include "DbError.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 // A company's data on a PostgreSQL server, named by a connection URI
 // (postgresql://user@host:port/database) where a data file's path would stand. The password is
@@ -20,19 +22,30 @@ struct Address
     int port = 5432;
     QString database;
     QString user;
-    QString options; // libpq's own, "key=value;key=value"
+    // libpq's settings the URI gives (how to reach the server, never who one is or where), with
+    // their values as written, and the time allowed to connect always among them.
+    QList<std::pair<QString, QString>> options;
 
     // "host:port/database", how messages name the server
     QString display() const;
     // The address without its options, as errors name the database
     QString uri() const;
+    // The options as libpq's connection text, each value quoted: a value is only ever a value,
+    // never a setting of its own ("x dbname=other" stays the name of the application).
+    QString connectOptions() const;
 };
 
 // Whether a data source names a server rather than a file.
 bool isUri(const QString &dataSource);
 
-// Throws DbError for a name that is not a usable URI (a password in it, no database).
+// Throws DbError 20701 for a name that is not a usable URI (a password in it, no database, a
+// list of servers, a setting that is not passed on or a value that is none); its text repeats
+// the name with any password or unpassed value masked.
 Address parse(const QString &uri);
+
+// The name as a message may show it: a password, and any value that is not plainly a setting's,
+// replaced by "***".
+QString masked(const QString &uri);
 
 // A password for a server from somewhere libpq does not look itself (the keyring); empty when
 // there is none. Set once by the program; the storage library knows no keyring.

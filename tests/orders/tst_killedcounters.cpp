@@ -68,8 +68,8 @@ public:
         , m_number(number)
         , m_log(logPath)
         , m_random(quint32(getpid()))
-        , m_nextIdentity(qint64(life) * 1000 + 1)
-        , m_lastIdentity(qint64(life) * 1000 + 999)
+        , m_nextIdentity(qint64(life) * 100000 + 1)
+        , m_lastIdentity(qint64(life) * 100000 + 99999)
     {
         m_log.open(QIODevice::Append | QIODevice::Unbuffered);
     }
@@ -402,7 +402,9 @@ void TestKilledCounters::nothingLostDoubledOrBilledUnseen()
     while (QDateTime::currentMSecsSinceEpoch() < endMs - 1500 && logs.size() < 99) {
         QTest::qWait(800 + int(random.bounded(1500)));
         const int victim = int(random.bounded(Counters));
-        ::kill(pid_t(counters[victim]->processId()), SIGKILL);
+        // A counter that ended by itself has no process left: kill(0) would end the whole group.
+        if (const qint64 pid = counters[victim]->processId(); pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
         counters[victim]->waitForFinished();
         delete counters[victim];
         counters[victim] = start(victim + 1);

@@ -550,11 +550,7 @@ void RecordCursor::write()
                                          "Refresh shows the records as they are now."));
         row.key = writtenKey.value_or(row.key);
     }
-    for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
-        row.values[it.key()] = it.value();
-    m_pending.clear();
-    m_new = m_changed = false;
-    reloadRow(m_row);
+    settlePending(row);
 }
 
 QVariantMap RecordCursor::readValues(const Row &row) const
@@ -584,6 +580,11 @@ void RecordCursor::writeThroughWriter(Row &row)
         row.key = m_query.writer->insert(changes);
     else
         m_query.writer->update(row.key, readValues(row), changes);
+    settlePending(row);
+}
+
+void RecordCursor::settlePending(Row &row)
+{
     for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it)
         row.values[it.key()] = it.value();
     m_pending.clear();

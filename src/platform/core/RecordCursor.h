@@ -170,6 +170,8 @@ private:
     QVariantMap readValues(const Row &row) const;
     QVariantMap pendingValues() const;
     void writeThroughWriter(Row &row);
+    // The written row takes its pending values and is read again as stored.
+    void settlePending(Row &row);
     void sortRows();
     void applySort();
     QString quoted(const QString &name) const;
